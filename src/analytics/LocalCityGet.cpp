@@ -1,0 +1,7 @@
+#include "analytics/LocalCityGet.h"
+
+namespace cw {
+
+void LocalCityGet::OnInit() {}
+
+}  // namespace cw

@@ -1,0 +1,100 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace cw {
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "usage: charmwalk [--windowed WxH] [--fullscreen] [--data-dir DIR] [--level N] [--mute] [--seed N]\n"
+         "       charmwalk --headless [--frames N | --autoplay [--levels N]] [--script FILE] [--data-dir DIR]\n"
+         "       charmwalk prefs list|get KEY|set KEY VALUE [--int|--float|--string]|reset [--data-dir DIR]\n"
+         "       charmwalk --help | --version\n"
+         "\n"
+         "  --headless        no window, no GL, no sound; a fixed frame time, deterministic\n"
+         "  --frames N        stop after N frames\n"
+         "  --data-dir DIR    the player's data folder (default $XDG_DATA_HOME/charmwalk)\n"
+         "  --package DIR     the packaged game data (default: beside the executable)\n"
+         "  --language NAME   the device language to report (English, ChineseSimplified, Japanese, ...)\n"
+         "  --script FILE     injected input for headless runs, one event a line:\n"
+         "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  size_t i = 0;
+  if (!args.empty() && args[0] == "prefs") {
+    cl.prefs = true;
+    i = 1;
+  }
+  auto value = [&](const std::string& option) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = option + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--data-dir") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      cl.dataDir = *v;
+    } else if (cl.prefs) {
+      cl.prefsArgs.push_back(a);  // the prefs command checks its own words
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (a == "--mute") {
+      cl.mute = true;
+    } else if (a == "--autoplay") {
+      cl.autoplay = true;
+    } else if (a == "--frames" || a == "--levels" || a == "--level" || a == "--seed") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseInt(*v, n) || n < 0) {
+        error = a + " needs a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      if (a == "--frames") cl.frames = n;
+      else if (a == "--levels") cl.levels = n;
+      else if (a == "--level") cl.level = n;
+      else cl.seed = static_cast<unsigned>(n);
+    } else if (a == "--windowed") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w <= 0 || h <= 0) {
+        error = "--windowed needs WIDTHxHEIGHT, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      cl.windowed = std::make_pair(w, h);
+    } else if (a == "--package" || a == "--script" || a == "--language") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (a == "--package") cl.packageDir = *v;
+      else if (a == "--script") cl.script = *v;
+      else cl.language = *v;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+}  // namespace cw

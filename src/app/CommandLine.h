@@ -1,0 +1,35 @@
+// CommandLine: the options of the charmwalk executable.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  bool mute = false;
+  bool autoplay = false;
+  int frames = -1;  // -1: until the game quits
+  int levels = -1;
+  std::optional<int> level;
+  std::optional<unsigned> seed;
+  std::optional<std::pair<int, int>> windowed;
+  std::filesystem::path dataDir;   // empty: the default data folder
+  std::filesystem::path packageDir;  // empty: found beside the executable
+  std::filesystem::path script;
+  std::string language;  // empty: the system's
+  std::vector<std::string> prefsArgs;  // set when the first word is "prefs"
+  bool prefs = false;
+
+  // Parses argv; on a bad option returns nothing and fills error.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace cw

@@ -1,0 +1,39 @@
+// AssetManager: loads resources by path, synchronously or in the background, and caches what the
+// background path loaded. A synchronous load does not fill the cache.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/startup/GameBase.h"
+#include "platform/resources/Asset.h"
+#include "platform/routine/Routine.h"
+
+namespace cw {
+
+class AssetManager : public GameBase {
+ public:
+  using AssetCallback = std::function<void(std::shared_ptr<engine::Asset>)>;
+
+  static std::shared_ptr<engine::Asset> LoadAsset(const std::string& assetPath);
+  template <class T>
+  static std::shared_ptr<T> LoadAsset(const std::string& assetPath) {
+    return std::dynamic_pointer_cast<T>(LoadAsset(assetPath));
+  }
+  static void LoadAssetAsync(const std::string& assetPath, AssetCallback onGetAsset);
+  static void ClearAssetCache();
+  static void Clear();
+
+  static AssetManager* instance;
+  static std::map<std::string, std::shared_ptr<engine::Asset>> pathAssetsTab;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine DoGetAsset(std::string assetPath, AssetCallback onGetAsset);
+};
+
+}  // namespace cw

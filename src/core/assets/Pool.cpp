@@ -1,0 +1,112 @@
+#include "core/assets/Pool.h"
+
+#include <algorithm>
+
+#include "core/assets/Pools.h"
+#include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Time.h"
+
+namespace cw {
+
+void Pool::Describe(engine::FieldList<Pool>& f) {
+  f.Add("Prefab", &Pool::Prefab)
+      .Add("InstancesToPreallocate", &Pool::InstancesToPreallocate)
+      .Add("InstancesToAllocateIfEmpty", &Pool::InstancesToAllocateIfEmpty)
+      .Add("ImposeHardLimit", &Pool::ImposeHardLimit)
+      .Add("HardLimit", &Pool::HardLimit)
+      .Add("CullExcessPrefabs", &Pool::CullExcessPrefabs)
+      .Add("InstancesToMaintainInPool", &Pool::InstancesToMaintainInPool)
+      .Add("CullInterval", &Pool::CullInterval)
+      .Add("AutomaticallyRecycleParticleSystems", &Pool::AutomaticallyRecycleParticleSystems)
+      .Add("PersistBetweenScenes", &Pool::PersistBetweenScenes);
+}
+
+void Pool::Initialize(Pools& owner) {
+  owner_ = &owner;
+  stock_.reserve(std::max(0, InstancesToPreallocate));
+  AllocateObjects(InstancesToPreallocate);
+}
+
+void Pool::AllocateObjects(int count) {
+  if (!owner_ || !Prefab) return;
+  if (ImposeHardLimit && StockCount() + count > HardLimit) count = HardLimit - StockCount();
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* go = engine::GameObject::Instantiate(*Prefab, &owner_->transform());
+    if (!go) return;
+    go->set_name(Prefab->name());  // Despawn finds the bin by this name
+    go->SetActive(false);
+    stock_.push_back(go);
+  }
+}
+
+engine::GameObject* Pool::Spawn() {
+  engine::GameObject* go = nullptr;
+  while (!ImposeHardLimit || spawnedCount_ < HardLimit) {
+    if (!stock_.empty()) {
+      engine::GameObject* top = stock_.back().Get();
+      stock_.pop_back();
+      if (!top || top->IsDestroying()) continue;  // destroyed behind the pool's back
+      ++spawnedCount_;
+      go = top;
+      break;
+    }
+    AllocateObjects(std::max(1, InstancesToAllocateIfEmpty));
+    if (stock_.empty()) return nullptr;  // the template gives nothing
+  }
+  if (!go) return nullptr;
+  if (OnSpawnedEvent) OnSpawnedEvent(go);
+  if (AutomaticallyRecycleParticleSystems) {
+    engine::Log::Error("Pool \"" + go->name() +
+                       "\": automatic recycling is on but the object has no particle effect to time it by");
+  }
+  return go;
+}
+
+void Pool::Despawn(engine::GameObject* go) {
+  if (!go) return;
+  go->SetActive(false);
+  spawnedCount_ = std::max(0, spawnedCount_ - 1);
+  stock_.push_back(go);
+  if (OnDespawnedEvent) OnDespawnedEvent(go);
+}
+
+void Pool::CullExcessObjects() {
+  if (!CullExcessPrefabs || StockCount() <= InstancesToMaintainInPool) return;
+  const double now = engine::Time::time();
+  if (!(now > lastCullTime_ + CullInterval)) return;
+  lastCullTime_ = now;
+  for (int counter = InstancesToMaintainInPool; counter <= StockCount(); ++counter) {
+    engine::GameObject* go = stock_.back().Get();
+    stock_.pop_back();
+    if (go) engine::GameObject::Destroy(go);
+  }
+}
+
+void Pool::ClearBin(bool shouldDestroyAllManagedObjects) {
+  while (!stock_.empty()) {
+    engine::GameObject* go = stock_.back().Get();
+    stock_.pop_back();
+    if (go && shouldDestroyAllManagedObjects) engine::GameObject::Destroy(go);
+  }
+}
+
+void Pool::AddOnSpawned(Callback callback) {
+  auto previous = OnSpawnedEvent;
+  OnSpawnedEvent = previous ? Callback([previous, callback](engine::GameObject* go) {
+    previous(go);
+    callback(go);
+  })
+                            : callback;
+}
+
+void Pool::AddOnDespawned(Callback callback) {
+  auto previous = OnDespawnedEvent;
+  OnDespawnedEvent = previous ? Callback([previous, callback](engine::GameObject* go) {
+    previous(go);
+    callback(go);
+  })
+                              : callback;
+}
+
+}  // namespace cw

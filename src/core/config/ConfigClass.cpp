@@ -1,0 +1,7 @@
+#include "core/config/ConfigClass.h"
+
+namespace cw {
+
+LanguageType ConfigClass::CurLanguageType = LanguageType::SimpleChinese;
+
+}  // namespace cw

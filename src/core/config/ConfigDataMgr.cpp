@@ -1,0 +1,38 @@
+#include "core/config/ConfigDataMgr.h"
+
+#include "core/config/DataInitTab.h"
+#include "platform/log/Log.h"
+#include "platform/net/WebRequest.h"
+#include "util/TarvekHelper.h"
+
+namespace cw {
+
+void ConfigDataMgr::AddLoadEndCall(std::function<void()> call) { onLoadEnd.push_back(std::move(call)); }
+
+void ConfigDataMgr::OnDestroy() { onLoadEnd.clear(); }
+
+std::string ConfigDataMgr::GetTableFilePath(std::string_view tableName) {
+  if (tableName.empty()) {
+    engine::Log::Error("ConfigDataManager ----------------> tableName is null !!");
+    return {};
+  }
+  return TarvekHelper::GetStreamingFilePath("Config/" + std::string(tableName) + ".bytes");
+}
+
+engine::Routine ConfigDataMgr::LoadDataFromFile() {
+  for (const DataInitTab::Entry& entry : DataInitTab::dataInitFuncTab) {
+    auto request = engine::WebRequest::Get(GetTableFilePath(entry.tableName));
+    co_await request->SendWebRequest();
+    if (!request->error().empty()) {
+      engine::Log::Error("Error while downloading: " + request->error());
+    } else {
+      entry.init(request->data());
+    }
+    request->Dispose();
+  }
+  auto calls = onLoadEnd;
+  for (auto& call : calls)
+    if (call) call();
+}
+
+}  // namespace cw

@@ -1,0 +1,118 @@
+#include "core/level/LevelManager.h"
+
+#include <charconv>
+
+#include "core/data/GameData.h"
+#include "platform/app/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/Scene.h"
+
+namespace cw {
+
+LevelManager* LevelManager::Ins = nullptr;
+
+namespace {
+
+// A stored scene index is valid when it is a whole decimal number naming a level scene.
+int ParseLevelIndex(const std::string& text, int sceneCount) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return 1;
+  return value >= 1 && value < sceneCount ? value : 1;
+}
+
+engine::SceneManager& Scenes() { return engine::Engine::Current().sceneManager(); }
+
+}  // namespace
+
+void LevelManager::OnInit() {
+  Ins = this;
+  loadedToken_ = Scenes().AddSceneLoaded([this](engine::Scene* s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); });
+  unloadedToken_ = Scenes().AddSceneUnloaded([this](engine::Scene* s) { OnSceneUnloaded(s); });
+  loadCallsByIndex_.clear();
+  loadCallsByName_.clear();
+  unloadCalls_.clear();
+  CurSceneIndex = 1;
+  if (engine::PlayerPrefs::HasKey(LEVEL_COMPLETE))
+    CurSceneIndex = ParseLevelIndex(engine::PlayerPrefs::GetString(LEVEL_COMPLETE, ""), Scenes().sceneCountInBuildSettings());
+  LoadScene(CurSceneIndex, [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
+}
+
+void LevelManager::OnDestroy() {
+  BaseEvent::OnDestroy();
+  if (engine::Engine::Exists()) {
+    Scenes().RemoveSceneLoaded(loadedToken_);
+    Scenes().RemoveSceneUnloaded(unloadedToken_);
+  }
+  if (Ins == this) Ins = nullptr;
+}
+
+void LevelManager::InitPlayer() {
+  isComplete = false;
+  // The player of the loaded level is looked up here once the player character exists.
+  if (engine::Scene* active = Scenes().GetActiveScene()) CurSceneIndex = active->buildIndex();
+}
+
+void LevelManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
+  if (auto it = loadCallsByName_.find(scene->name()); it != loadCallsByName_.end()) {
+    auto call = std::move(it->second);
+    loadCallsByName_.erase(it);
+    if (call) call();
+  }
+  if (auto it = loadCallsByIndex_.find(scene->buildIndex()); it != loadCallsByIndex_.end()) {
+    auto call = std::move(it->second);
+    loadCallsByIndex_.erase(it);
+    if (call) call();
+  }
+  if (Scenes().sceneCount() < 2) Scenes().SetActiveScene(scene);
+}
+
+void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
+  if (auto it = unloadCalls_.find(scene->handle()); it != unloadCalls_.end()) {
+    auto call = std::move(it->second);
+    unloadCalls_.erase(it);
+    if (call) call();
+  }
+}
+
+void LevelManager::LoadScene(int sceneIndex, std::function<void()> endAction, engine::LoadSceneMode mode) {
+  loadCallsByIndex_.try_emplace(sceneIndex, std::move(endAction));  // an earlier callback stays
+  Scenes().LoadSceneAsync(sceneIndex, mode);
+}
+
+void LevelManager::LoadScene(const std::string& sceneName, std::function<void()> endAction, engine::LoadSceneMode mode) {
+  loadCallsByName_.try_emplace(sceneName, std::move(endAction));
+  Scenes().LoadSceneAsync(sceneName, mode);
+}
+
+void LevelManager::StartLevel() { CurLevelScore = 0; }
+
+void LevelManager::OpenWinPanel(int) {
+  if (isComplete) return;
+  isComplete = true;
+  engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+}
+
+void LevelManager::OpenLosePanel() {
+  if (isComplete) return;
+  isComplete = true;
+}
+
+void LevelManager::GoNextLevel(std::function<void()> endAction) {
+  GameData::UpgradeLevel();
+  CurSceneIndex += 1;
+  if (CurSceneIndex >= Scenes().sceneCountInBuildSettings()) CurSceneIndex = 1;
+  engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+  LoadScene(CurSceneIndex, [this, endAction = std::move(endAction)] {
+    InitPlayer();
+    if (endAction) endAction();
+  }, engine::LoadSceneMode::Single);
+}
+
+void LevelManager::OnReset() {
+  engine::Scene* active = Scenes().GetActiveScene();
+  if (!active) return;
+  LoadScene(active->name(), [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
+}
+
+}  // namespace cw

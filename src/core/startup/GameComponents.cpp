@@ -1,0 +1,25 @@
+#include "core/startup/GameComponents.h"
+
+#include "core/assets/AssetManager.h"
+#include "core/assets/Pools.h"
+#include "core/audio/AudioManager.h"
+#include "core/level/LevelManager.h"
+#include "core/startup/GameMain.h"
+#include "core/startup/IEnumeratorTool.h"
+#include "platform/serialize/ComponentRegistry.h"
+#include "ui/UIManager.h"
+
+namespace cw {
+
+void RegisterGameComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<GameMain>("GameMain");
+  ComponentRegistry::Register<IEnumeratorTool>("IEnumeratorTool");
+  ComponentRegistry::Register<AssetManager>("AssetManager");
+  ComponentRegistry::Register<AudioManager>("AudioManager");
+  ComponentRegistry::Register<LevelManager>("LevelManager");
+  ComponentRegistry::Register<UIManager>("UIManager");
+  Pools::Register();
+}
+
+}  // namespace cw

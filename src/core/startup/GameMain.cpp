@@ -1,0 +1,22 @@
+#include "core/startup/GameMain.h"
+
+#include "platform/app/Application.h"
+#include "platform/object/GameObject.h"
+
+namespace cw {
+
+void GameMain::Awake() {
+  gameLogic = std::make_unique<GameLogic>(transform());
+  engine::Screen::set_sleepTimeout(engine::Screen::kNeverSleep);
+  engine::GameObject::DontDestroyOnLoad(&gameObject());
+}
+
+void GameMain::OnApplicationPause(bool pause) {
+  if (gameLogic) gameLogic->OnAppPause(pause);
+}
+
+void GameMain::OnDestroy() {
+  if (gameLogic) gameLogic->OnClear();
+}
+
+}  // namespace cw

@@ -1,0 +1,37 @@
+// IEnumeratorTool: the runner on which the managers start frame-spanning routines by id. A
+// routine handed to StartCoroutine starts on the runner's next frame, not during the call; ids
+// count up from 1 and are never reused within a run.
+#pragma once
+
+#include <map>
+#include <queue>
+
+#include "core/startup/GameBase.h"
+#include "platform/routine/Routine.h"
+
+namespace cw {
+
+class IEnumeratorTool : public GameBase {
+ public:
+  static int StartCoroutine(engine::Routine ie);
+  static void StopCoroutine(int id);
+  static void StopAllCroutine();
+
+  void Update() override;
+
+  // Forgets every queued and running routine id (tests start each run afresh).
+  static void ResetForTests();
+
+ private:
+  struct Shared {
+    int counter = 0;
+    std::queue<int> startQueue;
+    std::map<int, engine::Routine> pending;
+    std::map<int, engine::RoutineHandle> running;
+    std::queue<int> stopQueue;
+    bool stopAll = false;
+  };
+  static Shared& State();
+};
+
+}  // namespace cw

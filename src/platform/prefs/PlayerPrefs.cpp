@@ -1,0 +1,492 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <system_error>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+
+// The type column holds these words, so the file reads well in the sqlite3 shell. The
+// value column has no declared type: SQLite keeps each value as it was bound.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+
+enum Statement { kSelect, kUpsert, kDelete, kDeleteAll, kList, kStatementCount };
+
+constexpr std::array<const char*, kStatementCount> kStatementSql = {
+    "SELECT type, value FROM prefs WHERE key = ?1",
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+    "SELECT key, type, value FROM prefs ORDER BY key",
+};
+
+// A store waiting for a busy lock (the prefs command run beside the game) waits this
+// long before the call fails.
+constexpr int kBusyTimeoutMs = 5000;
+
+struct Store {
+  sqlite3* db = nullptr;
+  std::array<sqlite3_stmt*, kStatementCount> statements{};
+  std::filesystem::path file;  // empty for the in-memory store
+};
+
+// Made on first use and never destroyed, so calls from other statics' constructors or
+// destructors still find it.
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+const char* TypeTag(PlayerPrefs::Type type) {
+  switch (type) {
+    case PlayerPrefs::Type::Int: return "int";
+    case PlayerPrefs::Type::Float: return "float";
+    case PlayerPrefs::Type::String: return "string";
+  }
+  return "?";
+}
+
+std::optional<PlayerPrefs::Type> TypeFromTag(const unsigned char* tag) {
+  if (!tag) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(tag));
+  if (text == "int") return PlayerPrefs::Type::Int;
+  if (text == "float") return PlayerPrefs::Type::Float;
+  if (text == "string") return PlayerPrefs::Type::String;
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// SQLite's integrity report spans lines; a log line must not.
+std::string OneLine(std::string text) {
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) text.replace(at, 1, "; ");
+  return text;
+}
+
+void CloseStore(Store& store) {
+  for (sqlite3_stmt*& statement : store.statements) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  if (store.db && sqlite3_close(store.db) != SQLITE_OK) {
+    Log::Error("prefs: closing the store failed: " + std::string(sqlite3_errmsg(store.db)));
+  }
+  store = Store{};
+}
+
+// Runs one statement that returns at most one row of text (a pragma); fills `text` with
+// its first column. Returns SQLite's result code of the failing step, or SQLITE_OK.
+int RunPragma(sqlite3* db, const char* sql, std::string* text) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* first = sqlite3_column_text(statement, 0);
+      if (text) *text = first ? reinterpret_cast<const char*>(first) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class OpenOutcome { Ok, Damaged, Failed };
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Failed;
+  std::string reason;  // why it is damaged or failed
+};
+
+// Opens `file` (":memory:" for the in-memory store) into `store`, checks it and sets it
+// up. On anything but Ok the store is left closed.
+OpenResult OpenInto(Store& store, const std::string& file, bool inMemory) {
+  OpenResult result;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](OpenOutcome outcome, std::string reason) {
+    result.outcome = outcome;
+    result.reason = OneLine(std::move(reason));
+    for (sqlite3_stmt*& statement : store.statements) {
+      sqlite3_finalize(statement);
+      statement = nullptr;
+    }
+    // A damaged store is moved aside as found: closing must not checkpoint its
+    // write-ahead log into it, nor delete the log.
+    if (db && outcome == OpenOutcome::Damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    return result;
+  };
+  if (rc != SQLITE_OK) return fail(OpenOutcome::Failed, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // Any step may be the first to read the file, and so the one to find it damaged.
+  auto failStep = [&](int code) {
+    return fail(IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed, sqlite3_errmsg(db));
+  };
+  if (!inMemory) {
+    std::string check;
+    rc = RunPragma(db, "PRAGMA integrity_check(1)", &check);
+    if (rc != SQLITE_OK) return failStep(rc);
+    if (check != "ok") return fail(OpenOutcome::Damaged, check);
+  }
+  rc = RunPragma(db, "PRAGMA synchronous=FULL", nullptr);
+  if (rc != SQLITE_OK) return failStep(rc);
+  rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failStep(rc);
+  for (int i = 0; i < kStatementCount; ++i) {
+    rc = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &store.statements[i], nullptr);
+    if (rc != SQLITE_OK) {
+      // A table of that name with other columns: a database, but not a preference store.
+      const bool damaged = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+      return fail(damaged ? OpenOutcome::Damaged : OpenOutcome::Failed,
+                  "not a preference store: " + std::string(sqlite3_errmsg(db)));
+    }
+  }
+
+  if (!inMemory) {
+    std::string mode;
+    rc = RunPragma(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return failStep(rc);
+    if (mode != "wal") {
+      // Still durable with a rollback journal and a full sync; only slower.
+      Log::Warning("prefs: store " + file + " could not switch to WAL mode; it uses \"" + mode + "\"");
+    }
+  }
+  store.db = db;
+  result.outcome = OpenOutcome::Ok;
+  return result;
+}
+
+// The store to work on: the open file, or the in-memory store, opened on first use.
+// Null only when not even an in-memory database could be had.
+Store* Current() {
+  Store& store = TheStore();
+  if (store.db) return &store;
+  const OpenResult result = OpenInto(store, ":memory:", true);
+  if (result.outcome != OpenOutcome::Ok) {
+    Log::Error("prefs: the in-memory store could not be opened: " + result.reason);
+    return nullptr;
+  }
+  return &store;
+}
+
+// Binds text, never as NULL: an empty view may carry a null pointer.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (!text) return {};
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+  return std::string(reinterpret_cast<const char*>(text), size);
+}
+
+// Leaves a cached statement ready for its next use.
+struct StatementUse {
+  sqlite3_stmt* statement;
+  ~StatementUse() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+// One line naming the operation, the key and SQLite's message; never the value.
+void LogFailure(const char* operation, std::string_view key, sqlite3* db) {
+  Log::Error("prefs: " + std::string(operation) + " " + Quoted(key) + " failed: " + sqlite3_errmsg(db));
+}
+
+void LogStoreFailure(const char* operation, sqlite3* db) {
+  Log::Error("prefs: " + std::string(operation) + " failed: " + sqlite3_errmsg(db));
+}
+
+// Keys longer than SQLite can bind are refused here rather than truncated.
+bool KeyFits(const char* operation, std::string_view key) {
+  if (key.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) return true;
+  Log::Error("prefs: " + std::string(operation) + " failed: key too long");
+  return false;
+}
+
+// A value read from the select statement, as the row stores it.
+struct Stored {
+  PlayerPrefs::Type type;
+  sqlite3_stmt* row;  // positioned on the row while the StatementUse lives
+};
+
+// Looks `key` up and calls `read` with the row when there is one of a known type.
+// Returns what `read` returns, or `fallback`.
+template <class T, class Read>
+T Lookup(const char* operation, std::string_view key, T fallback, Read read) {
+  Store* store = Current();
+  if (!store || !KeyFits(operation, key)) return fallback;
+  sqlite3_stmt* statement = store->statements[kSelect];
+  StatementUse use{statement};
+  if (BindText(statement, 1, key) != SQLITE_OK) {
+    LogFailure(operation, key, store->db);
+    return fallback;
+  }
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return fallback;
+  if (rc != SQLITE_ROW) {
+    LogFailure(operation, key, store->db);
+    return fallback;
+  }
+  const std::optional<PlayerPrefs::Type> type = TypeFromTag(sqlite3_column_text(statement, 0));
+  if (!type) return fallback;
+  return read(Stored{*type, statement});
+}
+
+// Writes one row; the statement is its own transaction, so it is committed (and synced)
+// when the step returns.
+template <class Bind>
+void Upsert(const char* operation, std::string_view key, PlayerPrefs::Type type, Bind bindValue) {
+  Store* store = Current();
+  if (!store || !KeyFits(operation, key)) return;
+  sqlite3_stmt* statement = store->statements[kUpsert];
+  StatementUse use{statement};
+  if (BindText(statement, 1, key) != SQLITE_OK ||
+      sqlite3_bind_text(statement, 2, TypeTag(type), -1, SQLITE_STATIC) != SQLITE_OK ||
+      bindValue(statement, 3) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
+    LogFailure(operation, key, store->db);
+  }
+}
+
+// SQLite stores a NaN as NULL; a float row holding NULL therefore reads back as NaN.
+float FloatOf(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(sqlite3_column_double(row, column));
+}
+
+// Int rows hold a 64-bit integer column; anything else (hand edits) is not an int.
+std::optional<int> IntOf(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 value = sqlite3_column_int64(row, column);
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::string FloatText(float value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string MoveAsideName(const std::filesystem::path& file) {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string base = file.string() + ".corrupt-" + std::to_string(seconds);
+  // Two damaged stores within one second must not overwrite each other's evidence.
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+// Moves the damaged file, with its journals, out of the way. A write-ahead log is kept
+// beside the moved file (it belongs to it and would be replayed into the fresh store);
+// the shared-memory index is rebuilt by SQLite and is just removed.
+bool MoveAside(const std::filesystem::path& file, const std::string& aside, std::string& error) {
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const std::filesystem::path journal = file.string() + suffix;
+    if (!std::filesystem::exists(journal, ec)) continue;
+    // An empty log holds nothing of the old store; it would only clutter the folder.
+    if (std::filesystem::file_size(journal, ec) == 0 && !ec && std::filesystem::remove(journal, ec)) continue;
+    std::filesystem::rename(journal, aside + suffix, ec);
+    if (ec && !std::filesystem::remove(journal, ec)) {
+      error = "cannot move or remove " + journal.string();
+      return false;
+    }
+  }
+  std::filesystem::remove(file.string() + "-shm", ec);
+  return true;
+}
+
+int CountRows(Store& store) {
+  sqlite3_stmt* statement = nullptr;
+  int count = 0;
+  if (sqlite3_prepare_v2(store.db, "SELECT count(*) FROM prefs", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    count = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return count;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& file) {
+  Store& store = TheStore();
+  if (store.db && store.file.empty()) {
+    const int dropped = CountRows(store);
+    if (dropped > 0) {
+      Log::Warning("prefs: " + std::to_string(dropped) +
+                   " value(s) set before the store was opened are dropped");
+    }
+  }
+  Close();
+  const std::string name = file.string();
+  auto fallBack = [&](const std::string& why) {
+    Log::Error("prefs: cannot open store " + name + ": " + why + "; using an in-memory store, nothing will be kept");
+    return false;
+  };
+  if (file.empty()) return fallBack("no file given");
+
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return fallBack("cannot create its folder: " + ec.message());
+
+  OpenResult result = OpenInto(store, name, false);
+  if (result.outcome == OpenOutcome::Damaged) {
+    const std::string aside = MoveAsideName(file);
+    std::string moveError;
+    if (!MoveAside(file, aside, moveError)) {
+      return fallBack("it is damaged (" + result.reason + ") and cannot be moved aside: " + moveError);
+    }
+    Log::Warning("prefs: store " + name + " is damaged (" + result.reason + "); moved it aside to " + aside +
+                 " and started a fresh store");
+    result = OpenInto(store, name, false);
+  }
+  if (result.outcome != OpenOutcome::Ok) return fallBack(result.reason);
+  store.file = file;
+  if (sqlite3_db_readonly(store.db, "main") == 1) {
+    Log::Warning("prefs: store " + name + " is read-only; changes will not be kept");
+  }
+  return true;
+}
+
+void PlayerPrefs::Close() {
+  Store& store = TheStore();
+  if (store.db) CloseStore(store);
+}
+
+bool PlayerPrefs::IsOpen() {
+  const Store& store = TheStore();
+  return store.db && !store.file.empty();
+}
+
+std::filesystem::path PlayerPrefs::FilePath() { return IsOpen() ? TheStore().file : std::filesystem::path(); }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Upsert("SetInt", key, Type::Int, [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  // A NaN binds as NULL (SQLite has no NaN); FloatOf reads it back as NaN.
+  Upsert("SetFloat", key, Type::Float,
+         [value](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, static_cast<double>(value)); });
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    Log::Error("prefs: SetString " + Quoted(key) + " failed: value too long");
+    return;
+  }
+  Upsert("SetString", key, Type::String, [value](sqlite3_stmt* s, int i) { return BindText(s, i, value); });
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  return Lookup("GetInt", key, defaultValue, [&](const Stored& stored) {
+    if (stored.type != Type::Int) return defaultValue;
+    return IntOf(stored.row, 1).value_or(defaultValue);
+  });
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return Lookup("GetFloat", key, defaultValue, [&](const Stored& stored) {
+    return stored.type == Type::Float ? FloatOf(stored.row, 1) : defaultValue;
+  });
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return Lookup("GetString", key, std::string(defaultValue), [&](const Stored& stored) {
+    return stored.type == Type::String ? ColumnText(stored.row, 1) : std::string(defaultValue);
+  });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return KeyType(key).has_value(); }
+
+std::optional<PlayerPrefs::Type> PlayerPrefs::KeyType(std::string_view key) {
+  return Lookup("KeyType", key, std::optional<Type>(),
+                [](const Stored& stored) { return std::optional<Type>(stored.type); });
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  Store* store = Current();
+  if (!store || !KeyFits("DeleteKey", key)) return;
+  sqlite3_stmt* statement = store->statements[kDelete];
+  StatementUse use{statement};
+  if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
+    LogFailure("DeleteKey", key, store->db);
+  }
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store* store = Current();
+  if (!store) return;
+  sqlite3_stmt* statement = store->statements[kDeleteAll];
+  StatementUse use{statement};
+  if (sqlite3_step(statement) != SQLITE_DONE) LogStoreFailure("DeleteAll", store->db);
+}
+
+void PlayerPrefs::Save() {}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::List() {
+  std::vector<Entry> entries;
+  Store* store = Current();
+  if (!store) return entries;
+  sqlite3_stmt* statement = store->statements[kList];
+  StatementUse use{statement};
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    std::string key = ColumnText(statement, 0);
+    const std::optional<Type> type = TypeFromTag(sqlite3_column_text(statement, 1));
+    std::optional<std::string> text;
+    if (type == Type::Int) {
+      if (const std::optional<int> value = IntOf(statement, 2)) text = std::to_string(*value);
+    } else if (type == Type::Float) {
+      text = FloatText(FloatOf(statement, 2));
+    } else if (type == Type::String) {
+      text = ColumnText(statement, 2);
+    }
+    // Only a hand-edited file holds such rows; the getters treat them as absent too.
+    if (!text) {
+      Log::Warning("prefs: key " + Quoted(key) + " holds no valid value; skipped");
+      continue;
+    }
+    entries.push_back(Entry{std::move(key), *type, std::move(*text)});
+  }
+  if (rc != SQLITE_DONE) {
+    LogStoreFailure("List", store->db);
+    entries.clear();
+  }
+  return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "platform/resources/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/TextAsset.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+  std::type_index type;
+  std::vector<std::string> extensions;
+  Resources::Loader loader;
+};
+
+struct State {
+  std::filesystem::path root;
+  std::vector<LoaderEntry> loaders;
+  std::map<std::pair<std::string, std::type_index>, std::weak_ptr<Asset>> cache;
+  std::map<std::string, int, std::less<>> loadCounts;
+  std::vector<std::shared_ptr<ResourceRequest>> pending;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Resource paths come from data: keep them inside the resources folder.
+bool SafeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  std::filesystem::path p(path);
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) { S().root = root; }
+const std::filesystem::path& Resources::root() { return S().root; }
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+  for (auto& entry : S().loaders) {
+    if (entry.type == type) {
+      entry.extensions = std::move(extensions);
+      entry.loader = std::move(loader);
+      return;
+    }
+  }
+  S().loaders.push_back({type, std::move(extensions), std::move(loader)});
+}
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index type) {
+  State& s = S();
+  s.loadCounts[std::string(path)] += 1;
+  if (!SafeRelative(path)) {
+    Log::Warning("Resources: refused resource path \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  auto key = std::make_pair(std::string(path), type);
+  if (auto it = s.cache.find(key); it != s.cache.end()) {
+    if (auto alive = it->second.lock()) return alive;
+  }
+  for (const LoaderEntry& entry : s.loaders) {
+    if (type != typeid(Asset) && entry.type != type) continue;
+    for (const std::string& ext : entry.extensions) {
+      std::filesystem::path file = s.root / (std::string(path) + ext);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      std::string error;
+      std::shared_ptr<Asset> asset = entry.loader(file, error);
+      if (!asset) {
+        Log::Error("Resources: cannot load " + file.string() + ": " + error);
+        return nullptr;
+      }
+      asset->set_resourcePath(std::string(path));
+      s.cache[key] = asset;
+      return asset;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::type_index type) {
+  auto request = std::make_shared<ResourceRequest>();
+  request->path_ = std::string(path);
+  request->type_ = type;
+  S().pending.push_back(request);
+  return request;
+}
+
+void Resources::CompletePending() {
+  auto pending = std::move(S().pending);
+  S().pending.clear();
+  for (auto& request : pending) {
+    request->asset_ = Load(request->path_, request->type_);
+    request->Complete();
+  }
+}
+
+void Resources::UnloadUnusedAssets() {
+  std::erase_if(S().cache, [](const auto& item) { return item.second.expired(); });
+}
+
+int Resources::LoadCount(std::string_view path) {
+  auto it = S().loadCounts.find(path);
+  return it == S().loadCounts.end() ? 0 : it->second;
+}
+
+void Resources::RegisterDefaultLoaders() {
+  RegisterLoader(typeid(Prefab), {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+    std::string text;
+    if (!ReadFile(file, text)) {
+      error = "unreadable";
+      return nullptr;
+    }
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+      error = "not valid JSON";
+      return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+      error = "/: expected a template {\"object\": {...}}";
+      return nullptr;
+    }
+    return std::make_shared<Prefab>(doc["object"], file.string());
+  });
+  RegisterLoader(typeid(TextAsset), {".txt", ".bytes", ".json", ".csv"},
+                 [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+                   auto asset = std::make_shared<TextAsset>();
+                   if (!ReadFile(file, asset->text)) {
+                     error = "unreadable";
+                     return nullptr;
+                   }
+                   asset->set_name(file.stem().string());
+                   return asset;
+                 });
+}
+
+void Resources::Reset() {
+  std::filesystem::path root = S().root;
+  S() = State{};
+  S().root = root;
+}
+
+}  // namespace engine

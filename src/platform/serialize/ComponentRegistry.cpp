@@ -1,0 +1,44 @@
+#include "platform/serialize/ComponentRegistry.h"
+
+#include <deque>
+
+namespace engine {
+namespace {
+// A deque keeps every ComponentType at its address as types are added.
+std::deque<ComponentType>& Types() {
+  static std::deque<ComponentType> types;
+  return types;
+}
+}  // namespace
+
+ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
+  for (ComponentType& t : Types()) {
+    if (t.name == name || t.type == type) {
+      t.name = std::move(name);
+      t.type = type;
+      return t;
+    }
+  }
+  Types().push_back(ComponentType{std::move(name), type, {}, {}, {}});
+  return Types().back();
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+  for (const ComponentType& t : Types())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_index& type) {
+  for (const ComponentType& t : Types())
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (const ComponentType& t : Types()) names.push_back(t.name);
+  return names;
+}
+
+}  // namespace engine

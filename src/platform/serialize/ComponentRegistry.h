@@ -1,0 +1,66 @@
+// ComponentRegistry: component types by name, so scene and template files can add them and set
+// their fields by their documented names. Each type is registered once, at start-up:
+//   ComponentRegistry::Register<Pools>("Pools")
+//       .Field("recycleBinCollection", &Pools::recycleBinCollection)
+//       .Field("cullExcessObjectsInterval", &Pools::cullExcessObjectsInterval);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/object/GameObject.h"
+#include "platform/serialize/FieldCodec.h"
+
+namespace engine {
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<Component*(GameObject&)> add;
+  std::function<bool(const Component&)> isInstance;
+  FieldList<Component> fields;
+};
+
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+  template <class V, class Owner>
+  ComponentTypeBuilder& Field(std::string name, V Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
+    FieldList<T> one;
+    one.Add(std::move(name), static_cast<V T::*>(member));
+    const auto& f = one.fields().front();
+    type_.fields.AddRaw({f.name,
+                         [read = f.read](Component& c, const Json& j, ReadContext& ctx) { return read(static_cast<T&>(c), j, ctx); },
+                         [write = f.write](const Component& c, WriteContext& ctx) { return write(static_cast<const T&>(c), ctx); }});
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+class ComponentRegistry {
+ public:
+  template <class T>
+  static ComponentTypeBuilder<T> Register(std::string name) {
+    ComponentType& type = Add(std::move(name), typeid(T));
+    type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    type.fields = {};
+    return ComponentTypeBuilder<T>(type);
+  }
+  static const ComponentType* Find(std::string_view name);
+  static const ComponentType* Find(const std::type_index& type);
+  static std::vector<std::string> Names();
+
+ private:
+  static ComponentType& Add(std::string name, std::type_index type);
+};
+
+}  // namespace engine

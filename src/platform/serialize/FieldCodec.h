@@ -1,0 +1,252 @@
+// FieldCodec<V>: how a field of type V is read from and written to scene and template files.
+//   bool, integers, floats, strings, enums (as numbers)    plain JSON values
+//   Vector2/3/4                                           [x, y, z]
+//   Quaternion                                            Euler degrees [x, y, z]
+//   std::vector<V>                                        arrays
+//   ObjectRef<GameObject or a component>                  {"ref": "Top/Child"} (path from a top object
+//                                                         of the file), {"id": N} (a live object), or null
+//   std::shared_ptr<an Asset type>                        {"asset": "Resource/Path"} or null
+//   a struct S with static void Describe(FieldList<S>&)   an object of its named fields
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math/MathUtil.h"
+#include "platform/object/ObjectRef.h"
+#include "platform/resources/Resources.h"
+#include "platform/serialize/ReadContext.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+template <class Owner>
+class FieldList {
+ public:
+  struct Field {
+    std::string name;
+    std::function<bool(Owner&, const Json&, ReadContext&)> read;
+    std::function<Json(const Owner&, WriteContext&)> write;
+  };
+
+  template <class V>
+  FieldList& Add(std::string name, V Owner::*member);
+
+  FieldList& AddRaw(Field field) {
+    fields_.push_back(std::move(field));
+    return *this;
+  }
+
+  const Field* Find(std::string_view name) const {
+    for (const Field& f : fields_)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+  const std::vector<Field>& fields() const { return fields_; }
+
+ private:
+  std::vector<Field> fields_;
+};
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+// Reads every key of an object into owner through its field list; unknown keys are errors.
+template <class Owner>
+bool ReadFields(const FieldList<Owner>& list, Owner& owner, const Json& j, ReadContext& ctx, const std::string& typeName) {
+  if (!j.is_object()) return ctx.Fail("an object of the fields of " + typeName, &j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    JsonPathScope scope(ctx, it.key());
+    const auto* field = list.Find(it.key());
+    if (!field) return ctx.Fail("a field of " + typeName + " (no field named \"" + it.key() + "\")");
+    if (!field->read(owner, it.value(), ctx)) return false;
+  }
+  return true;
+}
+
+template <class Owner>
+Json WriteFields(const FieldList<Owner>& list, const Owner& owner, WriteContext& ctx) {
+  Json out = Json::object();
+  for (const auto& f : list.fields()) out[f.name] = f.write(owner, ctx);
+  return out;
+}
+
+template <class Owner>
+template <class V>
+FieldList<Owner>& FieldList<Owner>::Add(std::string name, V Owner::*member) {
+  fields_.push_back(Field{
+      std::move(name),
+      [member](Owner& o, const Json& j, ReadContext& ctx) { return FieldCodec<V>::Read(o.*member, j, ctx); },
+      [member](const Owner& o, WriteContext& ctx) { return FieldCodec<V>::Write(o.*member, ctx); }});
+  return *this;
+}
+
+template <>
+struct FieldCodec<bool> {
+  static bool Read(bool& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Fail("true or false", &j);
+    v = j.get<bool>();
+    return true;
+  }
+  static Json Write(const bool& v, WriteContext&) { return v; }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+  static bool Read(V& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Fail("an integer", &j);
+    v = j.get<V>();
+    return true;
+  }
+  static Json Write(const V& v, WriteContext&) { return v; }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+  static bool Read(V& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Fail("an integer (enumeration value)", &j);
+    v = static_cast<V>(j.get<long long>());
+    return true;
+  }
+  static Json Write(const V& v, WriteContext&) { return static_cast<long long>(v); }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+  static bool Read(V& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) return ctx.Fail("a number", &j);
+    v = j.get<V>();
+    return true;
+  }
+  static Json Write(const V& v, WriteContext&) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static bool Read(std::string& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) return ctx.Fail("a string", &j);
+    v = j.get<std::string>();
+    return true;
+  }
+  static Json Write(const std::string& v, WriteContext&) { return v; }
+};
+
+template <int N>
+bool ReadFloats(float* out, const Json& j, ReadContext& ctx) {
+  if (!j.is_array() || j.size() != N) return ctx.Fail("an array of " + std::to_string(N) + " numbers", &j);
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) return ctx.Fail("an array of " + std::to_string(N) + " numbers", &j);
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+template <>
+struct FieldCodec<Vector2> {
+  static bool Read(Vector2& v, const Json& j, ReadContext& ctx) { return ReadFloats<2>(&v.x, j, ctx); }
+  static Json Write(const Vector2& v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+  static bool Read(Vector3& v, const Json& j, ReadContext& ctx) { return ReadFloats<3>(&v.x, j, ctx); }
+  static Json Write(const Vector3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vector4> {
+  static bool Read(Vector4& v, const Json& j, ReadContext& ctx) { return ReadFloats<4>(&v.x, j, ctx); }
+  static Json Write(const Vector4& v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+template <>
+struct FieldCodec<Quaternion> {
+  static bool Read(Quaternion& v, const Json& j, ReadContext& ctx) {
+    Vector3 e;
+    if (!ReadFloats<3>(&e.x, j, ctx)) return false;
+    v = math::Euler(e);
+    return true;
+  }
+  static Json Write(const Quaternion& v, WriteContext&) {
+    Vector3 e = math::ToEuler(v);
+    return Json::array({e.x, e.y, e.z});
+  }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static bool Read(std::vector<V>& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) return ctx.Fail("an array", &j);
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      JsonPathScope scope(ctx, std::to_string(i));
+      if (!FieldCodec<V>::Read(v[i], j[i], ctx)) return false;
+    }
+    return true;
+  }
+  static Json Write(const std::vector<V>& v, WriteContext& ctx) {
+    Json out = Json::array();
+    for (const V& item : v) out.push_back(FieldCodec<V>::Write(item, ctx));
+    return out;
+  }
+};
+
+// Object references are resolved after the whole file is built.
+GameObject* ObjectOfRef(Object* target);
+Json WriteObjectRef(Object* target, WriteContext& ctx);
+bool ReadObjectRef(const Json& j, ReadContext& ctx, std::function<bool(GameObject*, ReadContext&)> assign);
+
+template <class T>
+struct FieldCodec<ObjectRef<T>> {
+  static bool Read(ObjectRef<T>& v, const Json& j, ReadContext& ctx) {
+    v = ObjectRef<T>();
+    return ReadObjectRef(j, ctx, [&v](GameObject* go, ReadContext& c) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        v = ObjectRef<T>(go);
+      } else {
+        T* component = go->template GetComponent<T>();
+        if (!component) return c.Fail("an object that carries the referenced component");
+        v = ObjectRef<T>(component);
+      }
+      return true;
+    });
+  }
+  static Json Write(const ObjectRef<T>& v, WriteContext& ctx) { return WriteObjectRef(v.Get(), ctx); }
+};
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static bool Read(std::shared_ptr<T>& v, const Json& j, ReadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return true;
+    if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+      return ctx.Fail("{\"asset\": \"Resource/Path\"} or null", &j);
+    const std::string path = j["asset"].get<std::string>();
+    v = Resources::Load<T>(path);
+    if (!v) return ctx.Fail("an asset at resource path \"" + path + "\"");
+    return true;
+  }
+  static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
+    if (!v) return nullptr;
+    return Json{{"asset", v->resourcePath()}};
+  }
+};
+
+template <class S>
+struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(FieldList<S>& l) { S::Describe(l); }>> {
+  static const FieldList<S>& List() {
+    static const FieldList<S> list = [] {
+      FieldList<S> l;
+      S::Describe(l);
+      return l;
+    }();
+    return list;
+  }
+  static bool Read(S& v, const Json& j, ReadContext& ctx) { return ReadFields(List(), v, j, ctx, "a record"); }
+  static Json Write(const S& v, WriteContext& ctx) { return WriteFields(List(), v, ctx); }
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/serialize/ReadContext.h"
+
+#include "platform/object/GameObject.h"
+
+namespace engine {
+
+bool ReadContext::Fail(const std::string& expected, const Json* got) {
+  if (!error.empty()) return false;
+  error = file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected " + expected;
+  if (got) {
+    std::string shown = got->dump();
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    error += ", got " + shown;
+  }
+  return false;
+}
+
+GameObject* ReadContext::Resolve(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string top = path.substr(0, slash);
+  for (GameObject* candidate : tops) {
+    if (candidate->name() != top) continue;
+    if (slash == std::string::npos) return candidate;
+    if (Transform* t = candidate->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

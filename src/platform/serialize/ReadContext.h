@@ -1,0 +1,48 @@
+// ReadContext: state while objects are built from a scene or template file. It carries the
+// file and JSON path for error messages, and the object references that are resolved once the
+// whole tree exists.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+using Json = nlohmann::ordered_json;
+
+struct ReadContext {
+  std::string file;
+  std::string jsonPath;  // e.g. /objects/0/components/1/fields/speed
+  std::vector<GameObject*> tops;  // the file's top-level objects: reference paths start at one of these
+  std::vector<std::function<bool(ReadContext&)>> fixups;
+  std::string error;
+
+  bool failed() const { return !error.empty(); }
+  // Records the first error: "file: /json/path: expected ..., got ...". Returns false.
+  bool Fail(const std::string& expected, const Json* got = nullptr);
+  // Object at a reference path ("Root/Child/Leaf") among tops, or null.
+  GameObject* Resolve(const std::string& path) const;
+};
+
+// A scoped step into the JSON path.
+class JsonPathScope {
+ public:
+  JsonPathScope(ReadContext& ctx, const std::string& step) : ctx_(ctx), size_(ctx.jsonPath.size()) { ctx.jsonPath += "/" + step; }
+  ~JsonPathScope() { ctx_.jsonPath.resize(size_); }
+  JsonPathScope(const JsonPathScope&) = delete;
+  JsonPathScope& operator=(const JsonPathScope&) = delete;
+
+ private:
+  ReadContext& ctx_;
+  size_t size_;
+};
+
+struct WriteContext {
+  const GameObject* root = nullptr;  // references inside this subtree are written as paths
+};
+
+}  // namespace engine

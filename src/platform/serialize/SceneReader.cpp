@@ -1,0 +1,254 @@
+#include "platform/serialize/SceneReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Engine.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/LayerMask.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/serialize/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+bool OnlyKeys(const Json& entry, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    bool known = false;
+    for (const char* key : allowed) known = known || it.key() == key;
+    if (!known) {
+      JsonPathScope scope(ctx, it.key());
+      std::string keys;
+      for (const char* key : allowed) keys += std::string(keys.empty() ? "" : ", ") + key;
+      return ctx.Fail(std::string("one of the keys of ") + what + " (" + keys + ")");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx) {
+  if (entry.contains("name")) {
+    JsonPathScope scope(ctx, "name");
+    if (!entry["name"].is_string()) return ctx.Fail("a string", &entry["name"]);
+    go.set_name(entry["name"].get<std::string>());
+  }
+  if (entry.contains("active")) {
+    JsonPathScope scope(ctx, "active");
+    bool active = true;
+    if (!FieldCodec<bool>::Read(active, entry["active"], ctx)) return false;
+    go.SetActive(active);
+  }
+  if (entry.contains("layer")) {
+    JsonPathScope scope(ctx, "layer");
+    const Json& layer = entry["layer"];
+    int index = -1;
+    if (layer.is_string()) index = LayerMask::NameToLayer(layer.get<std::string>());
+    else if (layer.is_number_integer()) index = layer.get<int>();
+    if (index < 0 || index > 31) return ctx.Fail("a layer name or a layer number 0..31", &layer);
+    go.set_layer(index);
+  }
+  Transform& t = go.transform();
+  Vector3 v;
+  Quaternion q;
+  if (entry.contains("position")) {
+    JsonPathScope scope(ctx, "position");
+    if (!FieldCodec<Vector3>::Read(v, entry["position"], ctx)) return false;
+    t.set_localPosition(v);
+  }
+  if (entry.contains("rotation")) {
+    JsonPathScope scope(ctx, "rotation");
+    if (!FieldCodec<Quaternion>::Read(q, entry["rotation"], ctx)) return false;
+    t.set_localRotation(q);
+  }
+  if (entry.contains("scale")) {
+    JsonPathScope scope(ctx, "scale");
+    if (!FieldCodec<Vector3>::Read(v, entry["scale"], ctx)) return false;
+    t.set_localScale(v);
+  }
+  return true;
+}
+
+GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth) {
+  if (!OnlyKeys(entry, {"template", "name", "active", "layer", "position", "rotation", "scale"}, ctx, "a template instance"))
+    return nullptr;
+  JsonPathScope scope(ctx, "template");
+  if (!entry["template"].is_string()) {
+    ctx.Fail("a template resource path", &entry["template"]);
+    return nullptr;
+  }
+  const std::string path = entry["template"].get<std::string>();
+  if (depth >= kMaxTemplateDepth) {
+    ctx.Fail("templates nested less than " + std::to_string(kMaxTemplateDepth) + " deep (does \"" + path + "\" contain itself?)");
+    return nullptr;
+  }
+  auto prefab = Resources::Load<Prefab>(path);
+  if (!prefab) {
+    ctx.Fail("a template at resource path \"" + path + "\"");
+    return nullptr;
+  }
+  // The template's own references are relative to its own top object.
+  ReadContext inner;
+  inner.file = prefab->file();
+  GameObject* go = ReadObject(prefab->entry(), parent, scene, inner, depth + 1);
+  if (go) {
+    inner.tops = {go};
+    RunFixups(inner);
+  }
+  if (inner.failed()) {
+    ctx.error = inner.error;
+    return go;  // the caller drops the half-built tree
+  }
+  ctx.jsonPath.resize(ctx.jsonPath.size() - std::string("/template").size());
+  ReadTransformAndFlags(entry, *go, ctx);
+  ctx.jsonPath += "/template";
+  return go;
+}
+
+GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth) {
+  if (!entry.is_object()) {
+    ctx.Fail("an object entry", &entry);
+    return nullptr;
+  }
+  if (entry.contains("template")) return ReadTemplateInstance(entry, parent, scene, ctx, depth);
+  if (!OnlyKeys(entry, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}, ctx, "an object"))
+    return nullptr;
+
+  GameObject* go = Engine::Current().NewObject("GameObject", &scene);
+  if (parent) go->transform().SetParent(parent, false);
+  if (!ReadTransformAndFlags(entry, *go, ctx)) return go;
+
+  if (entry.contains("components")) {
+    JsonPathScope scope(ctx, "components");
+    const Json& list = entry["components"];
+    if (!list.is_array()) {
+      ctx.Fail("an array of components", &list);
+      return go;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      JsonPathScope item(ctx, std::to_string(i));
+      const Json& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        ctx.Fail("a component {\"type\": \"Name\", \"fields\": {...}}", &c);
+        return go;
+      }
+      if (!OnlyKeys(c, {"type", "enabled", "fields"}, ctx, "a component")) return go;
+      const std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = ComponentRegistry::Find(typeName);
+      if (!type) {
+        JsonPathScope typeScope(ctx, "type");
+        ctx.Fail("a registered component type", &c["type"]);
+        return go;
+      }
+      Component* component = type->add(*go);
+      if (c.contains("enabled")) {
+        JsonPathScope enabledScope(ctx, "enabled");
+        bool enabled = true;
+        if (!FieldCodec<bool>::Read(enabled, c["enabled"], ctx)) return go;
+        component->set_enabled(enabled);
+      }
+      if (c.contains("fields")) {
+        JsonPathScope fieldsScope(ctx, "fields");
+        if (!ReadFields(type->fields, *component, c["fields"], ctx, typeName)) return go;
+      }
+    }
+  }
+  if (entry.contains("children")) {
+    JsonPathScope scope(ctx, "children");
+    const Json& list = entry["children"];
+    if (!list.is_array()) {
+      ctx.Fail("an array of object entries", &list);
+      return go;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      JsonPathScope item(ctx, std::to_string(i));
+      ReadObject(list[i], &go->transform(), scene, ctx, depth);
+      if (ctx.failed()) return go;
+    }
+  }
+  return go;
+}
+
+bool SceneReader::RunFixups(ReadContext& ctx) {
+  auto fixups = std::move(ctx.fixups);
+  ctx.fixups.clear();
+  for (auto& fix : fixups)
+    if (!ctx.failed() && !fix(ctx)) return false;
+  return !ctx.failed();
+}
+
+bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
+                            const std::function<void()>& beforeAwake) {
+  ReadContext ctx;
+  ctx.file = label;
+  Engine& engine = Engine::Current();
+  engine.BeginLoad();
+  std::vector<GameObject*> built;
+  if (!doc.is_object()) {
+    ctx.Fail("a scene {\"name\": ..., \"objects\": [...]}", &doc);
+  } else if (OnlyKeys(doc, {"name", "objects"}, ctx, "a scene")) {
+    if (!doc.contains("objects") || !doc["objects"].is_array()) {
+      JsonPathScope scope(ctx, "objects");
+      ctx.Fail("an array of object entries");
+    } else {
+      JsonPathScope scope(ctx, "objects");
+      const Json& list = doc["objects"];
+      for (size_t i = 0; i < list.size() && !ctx.failed(); ++i) {
+        JsonPathScope item(ctx, std::to_string(i));
+        if (GameObject* go = ReadObject(list[i], nullptr, scene, ctx, 0)) built.push_back(go);
+      }
+    }
+  }
+  if (!ctx.failed()) {
+    ctx.tops = built;
+    RunFixups(ctx);
+  }
+  if (!ctx.failed() && beforeAwake) beforeAwake();
+  engine.EndLoad(built, !ctx.failed());
+  error = ctx.error;
+  return !ctx.failed();
+}
+
+bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
+                                const std::function<void()>& beforeAwake) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  Json doc;
+  try {
+    doc = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    error = file.string() + ": not valid JSON: " + e.what();
+    return false;
+  }
+  return ReadScene(doc, file.string(), scene, error, beforeAwake);
+}
+
+GameObject* SceneReader::Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error) {
+  ReadContext ctx;
+  ctx.file = label;
+  Engine& engine = Engine::Current();
+  Scene* scene = parent ? parent->gameObject().scene() : engine.activeScene();
+  engine.BeginLoad();
+  GameObject* go = ReadObject(entry, parent, *scene, ctx, 0);
+  if (go && !ctx.failed()) {
+    ctx.tops = {go};
+    RunFixups(ctx);
+  }
+  std::vector<GameObject*> built;
+  if (go) built.push_back(go);
+  engine.EndLoad(built, go && !ctx.failed());
+  error = ctx.error;
+  return ctx.failed() ? nullptr : go;
+}
+
+}  // namespace engine

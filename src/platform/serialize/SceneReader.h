@@ -1,0 +1,36 @@
+// SceneReader: builds objects from scene files ({"name": ..., "objects": [...]}) and template
+// entries. The whole tree is built and its references resolved before any Awake runs; a file
+// with an error is refused whole, with "file: /json/path: expected ..." in error.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/serialize/ReadContext.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class SceneReader {
+ public:
+  // beforeAwake runs once the tree is built and sound, before any of its hooks: a scene load
+  // unloads the old scenes there, so their OnDestroy comes before the new scene's Awake.
+  static bool ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
+                            const std::function<void()>& beforeAwake = {});
+  static bool ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
+                        const std::function<void()>& beforeAwake = {});
+  // One object entry under parent (local values kept), or at the root of the active scene.
+  static GameObject* Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error);
+
+ private:
+  static GameObject* ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
+  static GameObject* ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
+  static bool ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx);
+  static bool RunFixups(ReadContext& ctx);
+};
+
+}  // namespace engine

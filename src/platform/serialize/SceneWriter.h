@@ -1,0 +1,16 @@
+// SceneWriter: the inverse of SceneReader for live objects, used to copy them. References into
+// the copied subtree are written as paths, so the copy points at its own parts.
+#pragma once
+
+#include "platform/serialize/ReadContext.h"
+
+namespace engine {
+
+class GameObject;
+
+class SceneWriter {
+ public:
+  static Json WriteObject(const GameObject& object, WriteContext& ctx);
+};
+
+}  // namespace engine

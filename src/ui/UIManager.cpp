@@ -1,0 +1,27 @@
+#include "ui/UIManager.h"
+
+#include <string>
+
+#include "platform/object/GameObject.h"
+#include "util/StaticTarvekHelperFunc.h"
+
+namespace cw {
+
+UIManager* UIManager::Instance = nullptr;
+
+void UIManager::OnInit() {
+  Instance = this;
+  for (int i = 0; i < 4; ++i) UILayers[i] = StaticTarvekHelperFunc::FindGo(&transform(), "UILayer" + std::to_string(i + 1));
+  if (!transform().parent()) engine::GameObject::DontDestroyOnLoad(&gameObject());
+}
+
+void UIManager::OnDataLoadEnd() {
+  // The start panel opens here once panels exist.
+}
+
+void UIManager::OnDestroy() {
+  BaseEvent::OnDestroy();
+  if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace cw

@@ -1,0 +1,24 @@
+// UIManager: the owner of the interface panels, on the scene object "UIRoot". So far it finds the
+// root's four layers and keeps the root alive across scene loads; panels, opening and closing
+// come with the interface toolkit.
+#pragma once
+
+#include <array>
+
+#include "core/events/BaseEvent.h"
+#include "platform/object/ObjectRef.h"
+
+namespace cw {
+
+class UIManager : public BaseEvent {
+ public:
+  static UIManager* Instance;
+
+  void OnInit();
+  void OnDataLoadEnd();
+  void OnDestroy() override;
+
+  std::array<engine::ObjectRef<engine::GameObject>, 4> UILayers;
+};
+
+}  // namespace cw

@@ -1,0 +1,26 @@
+#include "util/StaticTarvekHelperFunc.h"
+
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace cw {
+
+engine::GameObject* StaticTarvekHelperFunc::FindGo(const engine::Transform* tr, std::string_view goName) {
+  engine::Transform* found = tr ? tr->Find(goName) : nullptr;
+  if (!found) {
+    engine::Log::Warning(Format("cann't find go, name={0} ", goName));
+    return nullptr;
+  }
+  return &found->gameObject();
+}
+
+engine::GameObject* StaticTarvekHelperFunc::FindGo(const engine::GameObject* go, std::string_view goName) {
+  return FindGo(go ? &go->transform() : nullptr, goName);
+}
+
+void StaticTarvekHelperFunc::AddTag(const std::string& tagName) { engine::PlayerPrefs::SetInt(tagName, 1); }
+
+bool StaticTarvekHelperFunc::HasTag(const std::string& tagName) {
+  return engine::PlayerPrefs::KeyType(tagName) == engine::PlayerPrefs::Type::Int && engine::PlayerPrefs::GetInt(tagName, 0) == 1;
+}
+
+}  // namespace cw
