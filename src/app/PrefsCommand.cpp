@@ -1,5 +1,7 @@
 #include "app/PrefsCommand.h"
 
+#include "core/data/PlayerDataKeys.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -98,6 +100,12 @@ int Get(const std::string& key, std::ostream& out, std::ostream& err) {
   Type type = Type::String;
   const std::optional<std::string> text = StoredText(key, type);
   if (!text) {
+    // Not stored yet, but the game reads it as its default: show what the game sees.
+    if (const std::optional<std::string> fallback = PlayerDataDefaultOf(key)) {
+      out << *fallback << '\n';
+      err << "prefs: \"" << key << "\" is not stored; the game reads its default\n";
+      return 0;
+    }
     err << "prefs: no key \"" << key << "\"\n";
     return 1;
   }

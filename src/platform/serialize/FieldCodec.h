@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math/MathUtil.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/ReadContext.h"
