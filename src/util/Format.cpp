@@ -1,5 +1,7 @@
 #include "util/Format.h"
 
+#include <charconv>
+
 namespace cw {
 
 std::string FormatArgs(std::string_view pattern, const std::vector<std::string>& args) {
@@ -10,9 +12,10 @@ std::string FormatArgs(std::string_view pattern, const std::vector<std::string>&
       size_t close = pattern.find('}', i);
       if (close != std::string_view::npos && close > i + 1) {
         std::string_view digits = pattern.substr(i + 1, close - i - 1);
-        bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos;
-        if (numeric) {
-          size_t index = std::stoul(std::string(digits));
+        // Patterns may come from table texts: an index too large to read is just not an argument.
+        size_t index = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (ec == std::errc() && end == digits.data() + digits.size()) {
           if (index < args.size()) {
             out += args[index];
             i = close;

@@ -34,12 +34,16 @@ void AssetManager::OnDestroy() {
 }
 
 std::shared_ptr<engine::Asset> AssetManager::LoadAsset(const std::string& assetPath) {
+  return LoadAsset(assetPath, typeid(engine::Asset));
+}
+
+std::shared_ptr<engine::Asset> AssetManager::LoadAsset(const std::string& assetPath, std::type_index type) {
   if (assetPath.empty()) {
     engine::Log::Error("AssetManager GetAssets  assetPath is null!");
     return nullptr;
   }
   if (auto it = pathAssetsTab.find(assetPath); it != pathAssetsTab.end()) return it->second;
-  return engine::Resources::Load(assetPath);
+  return engine::Resources::Load(assetPath, type);
 }
 
 void AssetManager::LoadAssetAsync(const std::string& assetPath, AssetCallback onGetAsset) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "core/startup/GameBase.h"
 #include "platform/resources/Asset.h"
@@ -18,10 +19,13 @@ class AssetManager : public GameBase {
   using AssetCallback = std::function<void(std::shared_ptr<engine::Asset>)>;
 
   static std::shared_ptr<engine::Asset> LoadAsset(const std::string& assetPath);
+  // A load of one type: a cache miss asks the resource folder for that type, so a text file
+  // is found as text even where a template loader would also claim its extension.
   template <class T>
   static std::shared_ptr<T> LoadAsset(const std::string& assetPath) {
-    return std::dynamic_pointer_cast<T>(LoadAsset(assetPath));
+    return std::dynamic_pointer_cast<T>(LoadAsset(assetPath, typeid(T)));
   }
+  static std::shared_ptr<engine::Asset> LoadAsset(const std::string& assetPath, std::type_index type);
   static void LoadAssetAsync(const std::string& assetPath, AssetCallback onGetAsset);
   static void ClearAssetCache();
   static void Clear();

@@ -65,6 +65,9 @@ engine::GameObject* Pool::Spawn() {
 
 void Pool::Despawn(engine::GameObject* go) {
   if (!go) return;
+  // Returned twice (say by hand and by a delayed return): one stock entry, or two callers
+  // would later be handed the same object.
+  if (std::ranges::find(stock_, engine::ObjectRef<engine::GameObject>(go)) != stock_.end()) return;
   go->SetActive(false);
   spawnedCount_ = std::max(0, spawnedCount_ - 1);
   stock_.push_back(go);
@@ -91,22 +94,23 @@ void Pool::ClearBin(bool shouldDestroyAllManagedObjects) {
   }
 }
 
-void Pool::AddOnSpawned(Callback callback) {
-  auto previous = OnSpawnedEvent;
-  OnSpawnedEvent = previous ? Callback([previous, callback](engine::GameObject* go) {
-    previous(go);
-    callback(go);
-  })
-                            : callback;
+namespace {
+// Callbacks add up, as handlers of an event do: the earlier ones run first.
+void Chain(Pool::Callback& slot, Pool::Callback next) {
+  if (!next) return;
+  if (!slot) {
+    slot = std::move(next);
+    return;
+  }
+  slot = [first = std::move(slot), next = std::move(next)](engine::GameObject* go) {
+    first(go);
+    next(go);
+  };
 }
+}  // namespace
 
-void Pool::AddOnDespawned(Callback callback) {
-  auto previous = OnDespawnedEvent;
-  OnDespawnedEvent = previous ? Callback([previous, callback](engine::GameObject* go) {
-    previous(go);
-    callback(go);
-  })
-                              : callback;
-}
+void Pool::AddOnSpawned(Callback callback) { Chain(OnSpawnedEvent, std::move(callback)); }
+
+void Pool::AddOnDespawned(Callback callback) { Chain(OnDespawnedEvent, std::move(callback)); }
 
 }  // namespace cw

@@ -48,6 +48,7 @@ Pools* Pools::Instance() {
   Pools* pools = go ? go->GetComponent<Pools>() : nullptr;
   if (!pools) {
     engine::Log::Error("Pools: the pool template \"Prefab/Pool\" carries no Pools component");
+    if (go) engine::GameObject::Destroy(go);  // else every later use would leave another copy
     return nullptr;
   }
   return pools;

@@ -36,6 +36,7 @@ int ParseField(std::string_view field) {
 
 int GameData::level = 0;
 CoinAmount GameData::coinCount = 0;
+bool GameData::coinCountRead = false;
 int GameData::language = 0;
 int GameData::isSound = 0;
 int GameData::isMusic = 0;
@@ -64,10 +65,13 @@ CoinAmount GameData::CoinCount() {
     engine::Log::Error("GameData: stored coinCount is not a decimal integer; reading it as 0");
     coinCount = 0;
   }
+  coinCountRead = true;
   return coinCount;
 }
 
 void GameData::UpdateCoin(const CoinAmount& coinNum) {
+  // Adding to a cache never filled this run would overwrite the stored balance.
+  if (!coinCountRead) CoinCount();
   coinCount += coinNum;
   PlayerPrefs::SetString(kCoinCount, CoinAmountText(coinCount));
   EventManager::TriggerEvent(GameEvent(Events::Event_Update_Coin, {}));
@@ -160,6 +164,7 @@ void GameData::SetActiveDay() {
 void GameData::ResetForTests() {
   level = 0;
   coinCount = 0;
+  coinCountRead = false;
   language = isSound = isMusic = isVibrate = 0;
   UpdateSound = nullptr;
 }

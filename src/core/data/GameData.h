@@ -21,6 +21,7 @@ class GameData {
   // Reads the stored balance every time (and caches it for UpdateCoin).
   static CoinAmount CoinCount();
   // Adds coinNum (may be negative) to the cached balance, stores it, raises "event_update_Coin".
+  // The balance is read from the store first if nothing has read it yet this run.
   static void UpdateCoin(const CoinAmount& coinNum);
 
   static bool IsSound();
@@ -47,6 +48,7 @@ class GameData {
 
   static int level;
   static CoinAmount coinCount;
+  static bool coinCountRead;  // CoinCount has filled the cache this run
   static int language, isSound, isMusic, isVibrate;
 
  private:

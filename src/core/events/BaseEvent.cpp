@@ -34,4 +34,6 @@ void BaseEvent::RemoveEventListener() {
 
 void BaseEvent::OnDestroy() { RemoveEventListener(); }
 
+BaseEvent::~BaseEvent() { RemoveEventListener(); }
+
 }  // namespace cw

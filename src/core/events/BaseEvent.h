@@ -19,6 +19,9 @@ class BaseEvent : public GameBase, public IEventListener {
  public:
   using Handler = std::function<void(const std::any&)>;
 
+  // Deregisters too, in case a subclass's OnDestroy forgot to call this one's.
+  ~BaseEvent() override;
+
   bool HandleEvent(const IEvent& evt) override;
   void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
+#include "platform/object/ObjectRef.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
 
@@ -75,14 +76,30 @@ void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
   }
 }
 
+template <class Key>
+void LevelManager::ForgetIfRefused(std::map<Key, std::function<void()>>& calls, const Key& key,
+                                   const std::shared_ptr<engine::SceneLoadOperation>& op) {
+  // A refused load never calls back; its callback must not block the next load of that scene.
+  if (!op) {
+    calls.erase(key);
+    return;
+  }
+  engine::ObjectRef<LevelManager> self(this);
+  op->OnCompleted([self, &calls, key, raw = op.get()] {
+    if (self.Get() && !raw->error().empty()) calls.erase(key);
+  });
+}
+
 void LevelManager::LoadScene(int sceneIndex, std::function<void()> endAction, engine::LoadSceneMode mode) {
-  loadCallsByIndex_.try_emplace(sceneIndex, std::move(endAction));  // an earlier callback stays
-  Scenes().LoadSceneAsync(sceneIndex, mode);
+  const bool registered = loadCallsByIndex_.try_emplace(sceneIndex, std::move(endAction)).second;  // an earlier one stays
+  auto op = Scenes().LoadSceneAsync(sceneIndex, mode);
+  if (registered) ForgetIfRefused(loadCallsByIndex_, sceneIndex, op);
 }
 
 void LevelManager::LoadScene(const std::string& sceneName, std::function<void()> endAction, engine::LoadSceneMode mode) {
-  loadCallsByName_.try_emplace(sceneName, std::move(endAction));
-  Scenes().LoadSceneAsync(sceneName, mode);
+  const bool registered = loadCallsByName_.try_emplace(sceneName, std::move(endAction)).second;
+  auto op = Scenes().LoadSceneAsync(sceneName, mode);
+  if (registered) ForgetIfRefused(loadCallsByName_, sceneName, op);
 }
 
 void LevelManager::StartLevel() { CurLevelScore = 0; }

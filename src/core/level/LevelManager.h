@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/events/BaseEvent.h"
@@ -36,6 +37,9 @@ class LevelManager : public BaseEvent {
 
  private:
   void InitPlayer();
+  template <class Key>
+  void ForgetIfRefused(std::map<Key, std::function<void()>>& calls, const Key& key,
+                       const std::shared_ptr<engine::SceneLoadOperation>& op);
   void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
   void OnSceneUnloaded(engine::Scene* scene);
 

@@ -1,5 +1,6 @@
 #include "core/scheduling/TimeManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -26,6 +27,38 @@ void LogKept(const std::vector<std::exception_ptr>& errors) {
   }
 }
 
+// One pass over a pool. isDue(task) says whether it runs now; reschedule(task) moves a Loop
+// task on. Walks by index, re-reading the size, so tasks added by a callback run in this pass.
+template <class Task, class IsDue, class Reschedule>
+void RunPass(std::vector<Task>& pool, IsDue isDue, Reschedule reschedule) {
+  if (pool.empty()) return;
+  std::vector<int> finished;
+  std::vector<std::exception_ptr> errors;
+  for (size_t i = 0; i < pool.size(); ++i) {
+    if (!isDue(pool[i])) continue;
+    if (pool[i].type == TaskType::Loop) {
+      reschedule(pool[i]);
+    } else {
+      finished.push_back(pool[i].taskId);
+    }
+    // Copy out: the callback may add or remove tasks and move the pool.
+    TaskFunc func = pool[i].taskFunc;
+    std::any args = pool[i].args;
+    if (func) {
+      try {
+        func(args);
+      } catch (...) {
+        errors.push_back(std::current_exception());
+      }
+    }
+  }
+  for (int id : finished) {
+    auto it = std::ranges::find_if(pool, [id](const Task& t) { return t.taskId == id && t.type == TaskType::Once; });
+    if (it != pool.end()) pool.erase(it);
+  }
+  LogKept(errors);
+}
+
 }  // namespace
 
 TimeManager::TimeManager() { instance = this; }
@@ -35,7 +68,8 @@ TimeManager::~TimeManager() {
 }
 
 engine::Routine TimeManager::ProcessTasks() {
-  for (;;) {
+  // Ends once this scheduler is gone, instead of running on a destroyed one.
+  while (instance == this) {
     ProcessFrameTasks();
     ProcessTimeTasks();
     co_await engine::NextFrame{};
@@ -43,71 +77,17 @@ engine::Routine TimeManager::ProcessTasks() {
 }
 
 void TimeManager::ProcessFrameTasks() {
-  if (frameTaskPool.empty()) return;
   const long long passFrame = engine::Time::frameCount();
-  std::vector<int> finished;
-  std::vector<std::exception_ptr> errors;
-  // By index, re-reading the size: tasks added by a callback run in this same pass.
-  for (size_t i = 0; i < frameTaskPool.size(); ++i) {
-    if (frameTaskPool[i].startFrame > passFrame) continue;
-    if (frameTaskPool[i].type == TaskType::Loop) {
-      frameTaskPool[i].startFrame = engine::Time::frameCount() + frameTaskPool[i].deitaFrame;
-    } else {
-      finished.push_back(frameTaskPool[i].taskId);
-    }
-    // Copy out: the callback may add or remove tasks and move the pool.
-    TaskFunc func = frameTaskPool[i].taskFunc;
-    std::any args = frameTaskPool[i].args;
-    if (func) {
-      try {
-        func(args);
-      } catch (...) {
-        errors.push_back(std::current_exception());
-      }
-    }
-  }
-  for (int id : finished) {
-    for (size_t i = 0; i < frameTaskPool.size(); ++i) {
-      if (frameTaskPool[i].taskId == id && frameTaskPool[i].type == TaskType::Once) {
-        frameTaskPool.erase(frameTaskPool.begin() + static_cast<long>(i));
-        break;
-      }
-    }
-  }
-  LogKept(errors);
+  RunPass(
+      frameTaskPool, [passFrame](const FrameTask& t) { return t.startFrame <= passFrame; },
+      [](FrameTask& t) { t.startFrame = engine::Time::frameCount() + t.deitaFrame; });
 }
 
 void TimeManager::ProcessTimeTasks() {
-  if (timeTaskPool.empty()) return;
   const double passTime = engine::Time::realtimeSinceStartup();
-  std::vector<int> finished;
-  std::vector<std::exception_ptr> errors;
-  for (size_t i = 0; i < timeTaskPool.size(); ++i) {
-    if (passTime < timeTaskPool[i].startTime) continue;
-    if (timeTaskPool[i].type == TaskType::Loop) {
-      timeTaskPool[i].startTime = engine::Time::realtimeSinceStartup() + timeTaskPool[i].deltaTime;
-    } else {
-      finished.push_back(timeTaskPool[i].taskId);
-    }
-    TaskFunc func = timeTaskPool[i].taskFunc;
-    std::any args = timeTaskPool[i].args;
-    if (func) {
-      try {
-        func(args);
-      } catch (...) {
-        errors.push_back(std::current_exception());
-      }
-    }
-  }
-  for (int id : finished) {
-    for (size_t i = 0; i < timeTaskPool.size(); ++i) {
-      if (timeTaskPool[i].taskId == id && timeTaskPool[i].type == TaskType::Once) {
-        timeTaskPool.erase(timeTaskPool.begin() + static_cast<long>(i));
-        break;
-      }
-    }
-  }
-  LogKept(errors);
+  RunPass(
+      timeTaskPool, [passTime](const TimeTask& t) { return passTime >= t.startTime; },
+      [](TimeTask& t) { t.startTime = engine::Time::realtimeSinceStartup() + t.deltaTime; });
 }
 
 void TimeManager::RunAfterFrame(int frameCnt, TaskFunc taskFunc, std::any args) {

@@ -18,7 +18,7 @@ class TimeManager {
   TimeManager();
   ~TimeManager();
 
-  // The loop: once per frame, forever.
+  // The loop: once per frame, for as long as this is the scheduler.
   engine::Routine ProcessTasks();
   void ProcessFrameTasks();
   void ProcessTimeTasks();

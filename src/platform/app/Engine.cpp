@@ -91,8 +91,10 @@ void Engine::Frame(float frameTime) {
   fixedAccumulator_ += t.deltaTime;
   const int maxSteps = std::max(1, static_cast<int>(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime)));
   int steps = 0;
+  const float frameDelta = t.deltaTime;
   while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < maxSteps) {
     t.inFixedStep = true;
+    t.deltaTime = t.fixedDeltaTime;  // inside a physics step, deltaTime is the step
     RunHooks(fixedUpdateList_, &Component::FixedUpdate);
     RunPhase(FramePhase::Physics);
     t.inFixedStep = false;
@@ -100,6 +102,7 @@ void Engine::Frame(float frameTime) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     ++steps;
   }
+  t.deltaTime = frameDelta;
   if (steps == maxSteps) fixedAccumulator_ = std::min<double>(fixedAccumulator_, t.fixedDeltaTime);
 
   RunHooks(updateList_, &Component::Update);
@@ -113,26 +116,37 @@ void Engine::Frame(float frameTime) {
 
 void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)()) {
   // Hooks may add or destroy components: walk a copy, skip what went away meanwhile.
+  // An immediate scene load inside a hook frees objects at once: EraseFromLists nulls them here.
   scratch_.assign(list.begin(), list.end());
-  for (Component* c : scratch_) {
-    if (c->destroyPending_ || !c->started_ || !c->enableCalled_) continue;
+  for (size_t i = 0; i < scratch_.size(); ++i) {
+    Component* c = scratch_[i];
+    if (!c || c->destroyPending_ || !c->started_ || !c->enableCalled_) continue;
     (c->*hook)();
   }
+  scratch_.clear();
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  for (size_t i = 0; i < phaseHooks_.size(); ++i)
-    if (phaseHooks_[i].phase == phase) phaseHooks_[i].hook();
+  // Hooks added during the pass run from the next one.
+  ++runningPhases_;
+  const size_t count = phaseHooks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    PhaseHook& h = *phaseHooks_[i];
+    if (h.phase == phase && !h.removed) h.hook();
+  }
+  if (--runningPhases_ == 0) std::erase_if(phaseHooks_, [](const std::unique_ptr<PhaseHook>& h) { return h->removed; });
 }
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   const int token = nextHookToken_++;
-  phaseHooks_.push_back({token, phase, std::move(hook)});
+  phaseHooks_.push_back(std::make_unique<PhaseHook>(PhaseHook{token, phase, std::move(hook)}));
   return token;
 }
 
 void Engine::RemovePhaseHook(int token) {
-  std::erase_if(phaseHooks_, [token](const PhaseHook& h) { return h.token == token; });
+  for (auto& h : phaseHooks_)
+    if (h->token == token) h->removed = true;
+  if (runningPhases_ == 0) std::erase_if(phaseHooks_, [](const std::unique_ptr<PhaseHook>& h) { return h->removed; });
 }
 
 void Engine::RunStarts() {
@@ -173,14 +187,19 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::Activate(Component* c) {
-  if (c->destroyPending_) return;
+  // A hook earlier in the same activation may have deactivated the object again.
+  if (c->destroyPending_ || !c->gameObject().activeInHierarchy()) return;
+  // A hook that loads a scene at once (a start-up scene moving on) frees its own component.
+  const int id = c->GetInstanceID();
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
+    if (!Object::FindById(id)) return;
   }
   if (c->enabled_ && !c->enableCalled_ && !c->destroyPending_ && c->gameObject().activeInHierarchy()) {
     c->enableCalled_ = true;
     c->OnEnable();
+    if (!Object::FindById(id)) return;
     if (!c->startQueued_ && !c->started_) {
       c->startQueued_ = true;
       pendingStarts_.push_back(c->GetInstanceID());
@@ -197,14 +216,18 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::OnActiveChanged(GameObject& root, bool nowActive) {
-  if (loadDepth_ > 0) return;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     if (go != &root && !go->activeSelf_) continue;
     std::vector<Component*> components;
-    for (auto& c : go->components_) components.push_back(c.get());
+    for (auto& c : go->components_) {
+      // Parts of a file being built wake when it is whole (EndLoad); anything else, such as an
+      // object an unloading scene's hook switches on, changes now.
+      if (loadDepth_ > 0 && std::ranges::find(loadingComponents_, c.get()) != loadingComponents_.end()) continue;
+      components.push_back(c.get());
+    }
     for (Component* c : components) nowActive ? Activate(c) : Deactivate(c);
     auto children = go->ChildObjects();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
@@ -246,8 +269,12 @@ void Engine::EndLoad(const std::vector<GameObject*>& built, bool success) {
     }
     return;
   }
-  for (Component* c : components)
-    if (Object::FindById(c->GetInstanceID()) && c->gameObject().activeInHierarchy()) Activate(c);
+  // By id: an Awake may load a scene at once and free the rest of this list.
+  std::vector<int> ids;
+  ids.reserve(components.size());
+  for (Component* c : components) ids.push_back(c->GetInstanceID());
+  for (int id : ids)
+    if (auto* c = dynamic_cast<Component*>(Object::FindById(id)); c && c->gameObject().activeInHierarchy()) Activate(c);
 }
 
 void Engine::QueueDestroy(Object* object) {
@@ -347,6 +374,8 @@ void Engine::EraseFromLists() {
   std::erase_if(lateUpdateList_, gone);
   std::erase_if(fixedUpdateList_, gone);
   std::erase_if(loadingComponents_, gone);
+  for (Component*& c : scratch_)
+    if (c && c->destroyPending_) c = nullptr;
 }
 
 void Engine::SendApplicationPause(bool paused) {

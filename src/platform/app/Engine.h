@@ -103,8 +103,12 @@ class Engine {
     int token;
     FramePhase phase;
     std::function<void()> hook;
+    bool removed = false;
   };
-  std::vector<PhaseHook> phaseHooks_;
+  // Held by pointer so that a hook running while others are added does not move; removed ones
+  // are erased once no phase is running, as a hook may remove itself.
+  std::vector<std::unique_ptr<PhaseHook>> phaseHooks_;
+  int runningPhases_ = 0;
   int nextHookToken_ = 1;
   int loadDepth_ = 0;
   bool listsDirty_ = false;

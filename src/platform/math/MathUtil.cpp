@@ -26,15 +26,18 @@ Vector3 ToEuler(const Quaternion& qIn) {
   // Inverse of R = Ry * Rx * Rz: m[2][1] (row 1, column 2 in math notation) = -sin(x).
   const Quaternion q = glm::normalize(qIn);
   const glm::mat3 m = glm::mat3_cast(q);  // glm is column-major: m[col][row]
-  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x, y, z;
-  if (std::abs(sx) < 0.99999f) {
-    x = std::asin(sx);
+  // x from atan2 rather than asin: asin loses a tenth of a degree within a degree of +-90.
+  const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  const float x = std::atan2(-m[2][1], cx);
+  float y, z;
+  if (cx > 1e-5f) {
     y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    // z from what is left once y is taken out, so that an imprecise y near the poles is made up
+    // for here and the angles still give back q.
+    const float cy = std::cos(y), sy = std::sin(y);
+    z = std::atan2(-(cy * m[1][0] - sy * m[1][2]), cy * m[0][0] - sy * m[0][2]);
   } else {
     // Gimbal lock: put all of the remaining turn into y.
-    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
     y = std::atan2(-m[0][2], m[0][0]);
     z = 0;
   }

@@ -23,6 +23,8 @@ void Component::set_enabled(bool enabled) {
   Engine::Current().OnEnabledChanged(*this);
 }
 
+bool Component::IsDestroying() const { return destroyPending_ || gameObject_->IsDestroying(); }
+
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

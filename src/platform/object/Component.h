@@ -39,8 +39,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   bool isActiveAndEnabled() const;
-  // Destroy() was called on this component or its object; it goes at the end of the frame.
-  bool IsDestroying() const { return destroyPending_; }
+  // Destroy() was called on this component, its object or an ancestor of it; it goes at the end
+  // of the frame.
+  bool IsDestroying() const;
 
   template <class T>
   T* GetComponent() const;

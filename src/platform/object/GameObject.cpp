@@ -34,6 +34,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return go;
 }
 
+bool GameObject::IsDestroying() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (t->gameObject().destroyPending_) return true;
+  return false;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
@@ -70,7 +76,7 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   const ComponentType* type = ComponentRegistry::Find(typeName);
   if (!type) return nullptr;
   for (const auto& c : components_)
-    if (!c->IsDestroying() && type->isInstance(*c)) return c.get();
+    if (!c->destroyPending_ && type->isInstance(*c)) return c.get();
   return nullptr;
 }
 

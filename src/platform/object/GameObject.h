@@ -51,7 +51,8 @@ class GameObject : public Object {
   Component* AddComponent(std::string_view typeName);
   Component* GetComponent(std::string_view typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  bool IsDestroying() const { return destroyPending_; }
+  // Destroy() was called on this object or an ancestor; it goes at the end of the frame.
+  bool IsDestroying() const;
   std::vector<GameObject*> ChildObjects() const;
   GameObject* ParentObject() const;
 
@@ -89,7 +90,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (c->IsDestroying()) continue;
+    if (c->destroyPending_) continue;  // its object may be going too, but stays usable this frame
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
@@ -99,7 +100,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
   return out;
 }
 

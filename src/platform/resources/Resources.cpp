@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,8 @@ struct State {
   std::vector<LoaderEntry> loaders;
   std::map<std::pair<std::string, std::type_index>, std::weak_ptr<Asset>> cache;
   std::map<std::string, int, std::less<>> loadCounts;
-  std::vector<std::shared_ptr<ResourceRequest>> pending;
+  // Asynchronous requests with the frame they were made in.
+  std::vector<std::pair<long long, std::shared_ptr<ResourceRequest>>> pending;
 };
 
 State& S() {
@@ -71,12 +73,13 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
     Log::Warning("Resources: refused resource path \"" + std::string(path) + "\"");
     return nullptr;
   }
-  auto key = std::make_pair(std::string(path), type);
-  if (auto it = s.cache.find(key); it != s.cache.end()) {
-    if (auto alive = it->second.lock()) return alive;
-  }
   for (const LoaderEntry& entry : s.loaders) {
     if (type != typeid(Asset) && entry.type != type) continue;
+    // Cached by the loader's type, so a typed and an untyped load of a path share the object.
+    auto key = std::make_pair(std::string(path), entry.type);
+    if (auto it = s.cache.find(key); it != s.cache.end()) {
+      if (auto alive = it->second.lock()) return alive;
+    }
     for (const std::string& ext : entry.extensions) {
       std::filesystem::path file = s.root / (std::string(path) + ext);
       std::error_code ec;
@@ -99,17 +102,25 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std
   auto request = std::make_shared<ResourceRequest>();
   request->path_ = std::string(path);
   request->type_ = type;
-  S().pending.push_back(request);
+  S().pending.push_back({Time::frameCount(), request});
   return request;
 }
 
 void Resources::CompletePending() {
   auto pending = std::move(S().pending);
   S().pending.clear();
-  for (auto& request : pending) {
-    request->asset_ = Load(request->path_, request->type_);
-    request->Complete();
+  decltype(pending) later;
+  for (auto& item : pending) {
+    // Asked for earlier in this same frame (by a scene's Awake, say): that waits for the next one.
+    if (item.first >= Time::frameCount()) {
+      later.push_back(std::move(item));
+      continue;
+    }
+    ResourceRequest& request = *item.second;
+    request.asset_ = Load(request.path_, request.type_);
+    request.Complete();
   }
+  S().pending.insert(S().pending.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
 void Resources::UnloadUnusedAssets() {

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -88,7 +89,9 @@ Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   }
   Pending p{buildIndex, mode, Time::frameCount(), std::make_shared<SceneLoadOperation>()};
   Execute(p);
-  return p.op->scene_;
+  if (!p.op->error_.empty()) return nullptr;
+  // Replaced during its own start by a scene its hooks loaded at once: that one stands now.
+  return p.op->scene_ ? p.op->scene_ : active_;
 }
 
 void SceneManager::CompletePendingLoads() {
@@ -108,6 +111,7 @@ void SceneManager::Execute(Pending& p) {
   scene->set_handle(nextHandle_++);
   // Build the new scene first: a refused file leaves the loaded scenes as they are.
   Scene* raw = scene.get();
+  const int handle = raw->handle();
   auto swapIn = [&] {
     if (p.mode == LoadSceneMode::Single) {
       std::vector<Scene*> old;
@@ -125,6 +129,13 @@ void SceneManager::Execute(Pending& p) {
     p.op->Complete();
     return;
   }
+  // A hook of the new scene may have loaded another one at once, which unloaded this one again.
+  const bool stillLoaded =
+      std::ranges::any_of(loaded_, [handle](const std::unique_ptr<Scene>& s) { return s->handle() == handle; });
+  if (!stillLoaded) {
+    p.op->Complete();
+    return;
+  }
   p.op->scene_ = raw;
   auto handlers = loadedHandlers_;
   for (auto& [token, handler] : handlers)
@@ -134,8 +145,17 @@ void SceneManager::Execute(Pending& p) {
 
 void SceneManager::Unload(Scene* scene) {
   Engine& engine = Engine::Current();
-  auto roots = scene->GetRootGameObjects();
-  for (GameObject* root : roots) engine.DestroyImmediate(root);
+  // Hooks of the objects going may make new ones in this scene: those go with it too (a few
+  // rounds at most, in case each one's hooks make more).
+  for (int round = 0; round < 8 && scene->rootCount() > 0; ++round) {
+    auto roots = scene->GetRootGameObjects();
+    for (GameObject* root : roots) engine.DestroyImmediate(root);
+  }
+  if (scene->rootCount() > 0) {
+    // Never leave objects in a scene that is going away: keep the last ones, and say so.
+    Log::Error("Scene '" + scene->name() + "': objects kept making new objects while it was unloaded; the last ones are kept");
+    for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects())) GameObject::DontDestroyOnLoad(root);
+  }
   scene->set_loaded(false);
   auto handlers = unloadedHandlers_;
   for (auto& [token, handler] : handlers)

@@ -51,7 +51,8 @@ class SceneManager {
 
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  // Loads at once, with no notification delay (used for the start-up scene).
+  // Loads at once, with no notification delay (used for the start-up scene). Null when refused;
+  // when the scene's own hooks loaded another one at once, the scene that stands then.
   Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
   Scene* GetActiveScene() const { return active_; }

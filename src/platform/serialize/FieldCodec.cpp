@@ -1,6 +1,7 @@
 #include "platform/serialize/FieldCodec.h"
 
 #include "platform/object/GameObject.h"
+#include "platform/serialize/SceneWriter.h"
 
 namespace engine {
 
@@ -15,10 +16,22 @@ Json WriteObjectRef(Object* target, WriteContext& ctx) {
   GameObject* go = ObjectOfRef(target);
   if (!go) return nullptr;
   if (ctx.root && go->transform().IsChildOf(&ctx.root->transform())) {
-    std::string path = go->name();
-    for (const Transform* t = go->transform().parent(); t && t->IsChildOf(&ctx.root->transform()); t = t->parent())
-      path = t->gameObject().name() + "/" + path;
-    return Json{{"ref", path}};
+    // By child indices in the copy, not by names: siblings may share a name.
+    std::vector<int> indices;
+    bool inCopy = true;
+    for (const Transform* t = &go->transform(); t != &ctx.root->transform() && inCopy; t = t->parent()) {
+      const GameObject& parent = t->parent()->gameObject();
+      inCopy = SceneWriter::IncludesChild(parent, t->gameObject());
+      int index = 0;
+      for (const Transform* sibling : t->parent()->children()) {
+        if (sibling == t) break;
+        if (SceneWriter::IncludesChild(parent, sibling->gameObject())) ++index;
+      }
+      indices.insert(indices.begin(), index);
+    }
+    indices.insert(indices.begin(), 0);  // the copied object is the one top object
+    if (inCopy) return Json{{"indices", indices}};
+    // Left out of the copy: keep pointing at the original, which is going this frame.
   }
   return Json{{"id", go->GetInstanceID()}};
 }
@@ -29,27 +42,34 @@ bool ReadObjectRef(const Json& j, ReadContext& ctx, std::function<bool(GameObjec
   if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
     std::string path = j["ref"].get<std::string>();
     ctx.fixups.push_back([path, where, assign](ReadContext& c) {
+      // Fixups run after the tree is read: errors they report are about the field's place.
+      c.jsonPath = where;
       GameObject* go = c.Resolve(path);
-      if (!go) {
-        c.jsonPath = where;
-        return c.Fail("a reference to an object of this file (no object at \"" + path + "\")");
-      }
-      if (!assign(go, c)) {
-        c.jsonPath = where;
-        return false;
-      }
-      return true;
+      if (!go) return c.Fail("a reference to an object of this file (no object at \"" + path + "\")");
+      return assign(go, c);
     });
     return true;
   }
   if (j.is_object() && j.size() == 1 && j.contains("id") && j["id"].is_number_integer()) {
     int id = j["id"].get<int>();
     ctx.fixups.push_back([id, where, assign](ReadContext& c) {
+      c.jsonPath = where;
       GameObject* go = ObjectOfRef(Object::FindById(id));
-      if (!go) {
-        c.jsonPath = where;
-        return c.Fail("a live object with instance id " + std::to_string(id));
-      }
+      if (!go) return c.Fail("a live object with instance id " + std::to_string(id));
+      return assign(go, c);
+    });
+    return true;
+  }
+  if (j.is_object() && j.size() == 1 && j.contains("indices") && j["indices"].is_array()) {
+    std::vector<int> indices;
+    for (const Json& i : j["indices"]) {
+      if (!i.is_number_integer()) return ctx.Fail("{\"indices\": [top, child, ...]} of whole numbers", &j);
+      indices.push_back(i.get<int>());
+    }
+    ctx.fixups.push_back([indices, where, assign](ReadContext& c) {
+      c.jsonPath = where;
+      GameObject* go = c.Resolve(indices);
+      if (!go) return c.Fail("a reference to an object of this file (no object at those indices)");
       return assign(go, c);
     });
     return true;

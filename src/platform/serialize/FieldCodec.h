@@ -4,12 +4,17 @@
 //   Quaternion                                            Euler degrees [x, y, z]
 //   std::vector<V>                                        arrays
 //   ObjectRef<GameObject or a component>                  {"ref": "Top/Child"} (path from a top object
-//                                                         of the file), {"id": N} (a live object), or null
+//                                                         of the file), {"id": N} (a live object),
+//                                                         {"indices": [0, 2, 1]} (a top object, then
+//                                                         children by index: what copies write, as
+//                                                         sibling names need not be unique), or null
 //   std::shared_ptr<an Asset type>                        {"asset": "Resource/Path"} or null
 //   a struct S with static void Describe(FieldList<S>&)   an object of its named fields
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -101,6 +106,18 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static bool Read(V& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number_integer()) return ctx.Fail("an integer", &j);
+    // A value the field cannot hold would wrap around silently: refuse it instead.
+    using Limits = std::numeric_limits<V>;
+    bool fits;
+    if (j.is_number_unsigned()) {
+      fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+    } else {
+      const std::int64_t n = j.get<std::int64_t>();
+      fits = n < 0 ? Limits::is_signed && n >= static_cast<std::int64_t>(Limits::min())
+                   : static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(Limits::max());
+    }
+    if (!fits)
+      return ctx.Fail("an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()), &j);
     v = j.get<V>();
     return true;
   }

@@ -26,4 +26,15 @@ GameObject* ReadContext::Resolve(const std::string& path) const {
   return nullptr;
 }
 
+GameObject* ReadContext::Resolve(const std::vector<int>& indices) const {
+  if (indices.empty() || indices[0] < 0 || indices[0] >= static_cast<int>(tops.size())) return nullptr;
+  GameObject* go = tops[indices[0]];
+  for (size_t i = 1; i < indices.size(); ++i) {
+    Transform* child = go->transform().GetChild(indices[i]);
+    if (!child) return nullptr;
+    go = &child->gameObject();
+  }
+  return go;
+}
+
 }  // namespace engine

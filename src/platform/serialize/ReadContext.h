@@ -26,6 +26,8 @@ struct ReadContext {
   bool Fail(const std::string& expected, const Json* got = nullptr);
   // Object at a reference path ("Root/Child/Leaf") among tops, or null.
   GameObject* Resolve(const std::string& path) const;
+  // Object at an index path: tops[indices[0]], then its child indices[1], and so on; or null.
+  GameObject* Resolve(const std::vector<int>& indices) const;
 };
 
 // A scoped step into the JSON path.

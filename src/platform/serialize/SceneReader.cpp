@@ -238,6 +238,7 @@ GameObject* SceneReader::Instantiate(const Json& entry, const std::string& label
   ctx.file = label;
   Engine& engine = Engine::Current();
   Scene* scene = parent ? parent->gameObject().scene() : engine.activeScene();
+  if (!scene) scene = &engine.sceneManager().persistentScene();  // only while scenes are swapped
   engine.BeginLoad();
   GameObject* go = ReadObject(entry, parent, *scene, ctx, 0);
   if (go && !ctx.failed()) {

@@ -17,7 +17,8 @@ Json SceneWriter::WriteObject(const GameObject& go, WriteContext& ctx) {
   entry["scale"] = FieldCodec<Vector3>::Write(t.localScale(), ctx);
   Json components = Json::array();
   for (const auto& c : go.components()) {
-    if (dynamic_cast<const Transform*>(c.get()) || c->IsDestroying()) continue;
+    // Leave out what was destroyed on its own; a copy of a whole object that is going is still whole.
+    if (dynamic_cast<const Transform*>(c.get()) || (c->IsDestroying() && !go.IsDestroying())) continue;
     const ComponentType* type = ComponentRegistry::Find(typeid(*c));
     if (!type) {
       Log::Warning("Copying \"" + go.name() + "\": its component " + typeid(*c).name() + " is not registered and is left out");
@@ -31,9 +32,13 @@ Json SceneWriter::WriteObject(const GameObject& go, WriteContext& ctx) {
   if (!components.empty()) entry["components"] = std::move(components);
   Json children = Json::array();
   for (GameObject* child : go.ChildObjects())
-    if (!child->IsDestroying()) children.push_back(WriteObject(*child, ctx));
+    if (IncludesChild(go, *child)) children.push_back(WriteObject(*child, ctx));
   if (!children.empty()) entry["children"] = std::move(children);
   return entry;
+}
+
+bool SceneWriter::IncludesChild(const GameObject& parent, const GameObject& child) {
+  return !child.IsDestroying() || parent.IsDestroying();
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ class GameObject;
 class SceneWriter {
  public:
   static Json WriteObject(const GameObject& object, WriteContext& ctx);
+  // Whether a copy of parent takes child along: not when the child alone is being destroyed.
+  static bool IncludesChild(const GameObject& parent, const GameObject& child);
 };
 
 }  // namespace engine

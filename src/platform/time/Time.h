@@ -8,6 +8,7 @@ namespace engine {
 class Time {
  public:
   static long long frameCount() { return state_.frameCount; }
+  // The frame's game time; inside a physics step (FixedUpdate), the fixed step.
   static float deltaTime() { return state_.deltaTime; }
   static float unscaledDeltaTime() { return state_.unscaledDeltaTime; }
   static double time() { return state_.time; }

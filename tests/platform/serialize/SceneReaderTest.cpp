@@ -1,0 +1,310 @@
+// SceneReader: objects built from scene and template entries, references resolved before any
+// hook runs, template instances with overrides, and files with errors refused whole.
+#include "platform/serialize/SceneReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/LayerMask.h"
+#include "platform/object/ObjectRef.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/TextAsset.h"
+#include "platform/scene/Scene.h"
+#include "platform/serialize/ComponentRegistry.h"
+#include "support/TestEngine.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+class Probe : public Component {
+ public:
+  std::string tag;
+  int count = 0;
+  ObjectRef<GameObject> target;
+  ObjectRef<Probe> peer;
+  std::shared_ptr<TextAsset> text;
+  // What Awake saw: the references and the peer's data must already be in place.
+  void Awake() override {
+    std::string seen = tag + ".Awake";
+    if (target) seen += " target=" + target->name();
+    if (peer) seen += " peer=" + peer->tag + "/" + std::to_string(peer->count);
+    if (text) seen += " text=" + text->text;
+    Events().push_back(seen);
+  }
+  void OnEnable() override { Events().push_back(tag + ".OnEnable"); }
+  void OnDestroy() override { Events().push_back(tag + ".OnDestroy"); }
+};
+class Plain : public Component {};
+
+Json Parse(const std::string& text) { return Json::parse(text); }
+
+class SceneReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Events().clear();
+    ComponentRegistry::Register<Probe>("Probe")
+        .Field("tag", &Probe::tag)
+        .Field("count", &Probe::count)
+        .Field("target", &Probe::target)
+        .Field("peer", &Probe::peer)
+        .Field("text", &Probe::text);
+    ComponentRegistry::Register<Plain>("Plain");
+  }
+  void StartEngine() {
+    te_ = std::make_unique<cw::test::TestEngine>(cw::test::TestEngineOptions{.packageDir = pkg_.path(), .useDataDir = false});
+  }
+  // Reads a scene document into a fresh scene made for the test.
+  bool Read(const std::string& json, std::string& error) {
+    scenes_.push_back(std::make_unique<Scene>("Test", -1, ""));
+    scene_ = scenes_.back().get();
+    return SceneReader::ReadScene(Parse(json), "test.json", *scene_, error);
+  }
+  std::vector<std::string> Take() { return std::exchange(Events(), {}); }
+
+  cw::test::TestPackage pkg_;
+  std::unique_ptr<cw::test::TestEngine> te_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // kept while the engine lives: objects point at them
+  Scene* scene_ = nullptr;
+};
+
+TEST_F(SceneReaderTest, ObjectsGetTheirNamesFlagsTransformsAndChildrenInOrder) {
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"name": "UIRoot", "layer": "UI", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+       "children": [{"name": "First", "layer": 8}, {"name": "Second", "active": false}, {"name": "Third"}]},
+      {}]})",
+                   error))
+      << error;
+  ASSERT_EQ(scene_->rootCount(), 2);
+  GameObject* root = scene_->GetRootGameObjects()[0];
+  EXPECT_EQ(root->name(), "UIRoot");
+  EXPECT_EQ(root->layer(), LayerMask::NameToLayer("UI"));
+  EXPECT_EQ(root->transform().localPosition(), Vector3(1, 2, 3));
+  EXPECT_NEAR(root->transform().forward().x, 1, 1e-5f);
+  EXPECT_EQ(root->transform().localScale(), Vector3(2, 2, 2));
+  ASSERT_EQ(root->transform().childCount(), 3);
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "First");
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject().layer(), 8);
+  EXPECT_FALSE(root->transform().GetChild(1)->gameObject().activeSelf());
+  EXPECT_EQ(root->transform().GetChild(2)->gameObject().name(), "Third");
+  EXPECT_EQ(root->transform().GetChild(1)->gameObject().scene(), scene_);
+  EXPECT_EQ(scene_->GetRootGameObjects()[1]->name(), "GameObject");  // the defaults
+}
+
+TEST_F(SceneReaderTest, ReferencesAreResolvedBeforeAnyAwakeEvenToLaterObjects) {
+  pkg_.AddFile("Resources/Texts/hello.txt", "hi");
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {
+         "tag": "a", "target": {"ref": "B/Leaf"}, "peer": {"ref": "B"}, "text": {"asset": "Texts/hello"}}}]},
+      {"name": "B", "components": [{"type": "Probe", "fields": {"tag": "b", "count": 7, "target": {"ref": "A"}}}],
+       "children": [{"name": "Leaf"}]}]})",
+                   error))
+      << error;
+  EXPECT_THAT(Take(), ElementsAre("a.Awake target=Leaf peer=b/7 text=hi", "a.OnEnable", "b.Awake target=A", "b.OnEnable"));
+  auto* a = scene_->GetRootGameObjects()[0]->GetComponent<Probe>();
+  EXPECT_EQ(a->peer.Get(), scene_->GetRootGameObjects()[1]->GetComponent<Probe>());
+}
+
+TEST_F(SceneReaderTest, InactiveObjectsWaitAndDisabledComponentsWakeWithoutEnabling) {
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"name": "Off", "active": false, "components": [{"type": "Probe", "fields": {"tag": "off"}}]},
+      {"name": "On", "components": [{"type": "Probe", "enabled": false, "fields": {"tag": "disabled"}}],
+       "children": [{"name": "Under", "components": [{"type": "Probe", "fields": {"tag": "under"}}]}]}]})",
+                   error))
+      << error;
+  EXPECT_THAT(Take(), ElementsAre("disabled.Awake", "under.Awake", "under.OnEnable"));
+  scene_->GetRootGameObjects()[0]->SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("off.Awake", "off.OnEnable"));
+  EXPECT_FALSE(scene_->GetRootGameObjects()[1]->GetComponent<Probe>()->enabled());
+}
+
+TEST_F(SceneReaderTest, TemplateInstancesTakeOverridesAndKeepTheirReferencesInside) {
+  pkg_.AddTemplate("Prefab/Coin", R"({"object": {"name": "Coin", "position": [0, 0, 5],
+      "components": [{"type": "Probe", "fields": {"tag": "coin", "target": {"ref": "Coin/Shine"}}}],
+      "children": [{"name": "Shine"}]}})");
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"name": "Row", "children": [
+        {"template": "Prefab/Coin", "name": "Coin1", "position": [1, 0, 0]},
+        {"template": "Prefab/Coin", "name": "Coin2", "active": false, "layer": "Road"}]}]})",
+                   error))
+      << error;
+  Transform& row = scene_->GetRootGameObjects()[0]->transform();
+  ASSERT_EQ(row.childCount(), 2);
+  GameObject& coin1 = row.GetChild(0)->gameObject();
+  GameObject& coin2 = row.GetChild(1)->gameObject();
+  EXPECT_EQ(coin1.name(), "Coin1");
+  EXPECT_EQ(coin1.transform().localPosition(), Vector3(1, 0, 0));
+  EXPECT_EQ(coin2.transform().localPosition(), Vector3(0, 0, 5));  // the template's own
+  EXPECT_FALSE(coin2.activeSelf());
+  EXPECT_EQ(coin2.layer(), LayerMask::NameToLayer("Road"));
+  // Each instance points at its own child.
+  EXPECT_EQ(coin1.GetComponent<Probe>()->target.Get(), &coin1.transform().Find("Shine")->gameObject());
+  EXPECT_EQ(coin2.GetComponent<Probe>()->target.Get(), &coin2.transform().Find("Shine")->gameObject());
+  EXPECT_THAT(Take(), ElementsAre("coin.Awake target=Shine", "coin.OnEnable"));
+}
+
+TEST_F(SceneReaderTest, TemplatesNestInsideTemplates) {
+  pkg_.AddTemplate("Prefab/Gem", R"({"object": {"name": "Gem", "components": [{"type": "Probe", "fields": {"tag": "gem"}}]}})");
+  pkg_.AddTemplate("Prefab/Chest", R"({"object": {"name": "Chest", "children": [
+      {"template": "Prefab/Gem", "name": "Left", "position": [-1, 0, 0]},
+      {"template": "Prefab/Gem", "name": "Right", "position": [1, 0, 0]}]}})");
+  StartEngine();
+  auto chest = Resources::Load<Prefab>("Prefab/Chest");
+  ASSERT_TRUE(chest);
+  GameObject* go = GameObject::Instantiate(*chest);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->name(), "Chest(Clone)");
+  ASSERT_NE(go->transform().Find("Right"), nullptr);
+  EXPECT_EQ(go->transform().Find("Right")->localPosition(), Vector3(1, 0, 0));
+  EXPECT_EQ(go->GetComponentsInChildren<Probe>().size(), 2u);
+  EXPECT_THAT(Take(), ElementsAre("gem.Awake", "gem.OnEnable", "gem.Awake", "gem.OnEnable"));
+}
+
+TEST_F(SceneReaderTest, ATemplateThatContainsItselfIsRefused) {
+  pkg_.AddTemplate("Prefab/Loop", R"({"object": {"name": "Loop", "children": [{"template": "Prefab/Loop"}]}})");
+  pkg_.AddTemplate("Prefab/PingA", R"({"object": {"template": "Prefab/PingB"}})");
+  pkg_.AddTemplate("Prefab/PingB", R"({"object": {"name": "B", "children": [{"template": "Prefab/PingA"}]}})");
+  StartEngine();
+  const int objects = te_->engine().objectCount();
+  for (const char* path : {"Prefab/Loop", "Prefab/PingA"}) {
+    SCOPED_TRACE(path);
+    te_->log().Clear();
+    auto prefab = Resources::Load<Prefab>(path);
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(GameObject::Instantiate(*prefab), nullptr);
+    EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Instantiate failed: "));
+    EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "contain itself?"));
+    EXPECT_EQ(te_->engine().objectCount(), objects);
+  }
+}
+
+TEST_F(SceneReaderTest, ABrokenTemplateInsideAFileRefusesTheFileWithTheTemplatesPlace) {
+  pkg_.AddTemplate("Prefab/Bad", R"({"object": {"name": "Bad", "children": [{"name": "X", "components": [{"type": "Nope"}]}]}})");
+  StartEngine();
+  const int objects = te_->engine().objectCount();
+  std::string error;
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [
+      {"name": "Fine", "components": [{"type": "Probe", "fields": {"tag": "fine"}}]},
+      {"name": "Holder", "children": [{"template": "Prefab/Bad"}]}]})",
+                    error));
+  EXPECT_EQ(error, (pkg_.path() / "Resources" / "Prefab" / "Bad.json").string() +
+                       ": /children/0/components/0/type: expected a registered component type, got \"Nope\"");
+  EXPECT_EQ(te_->engine().objectCount(), objects);
+  EXPECT_EQ(scene_->rootCount(), 0);
+  EXPECT_TRUE(Take().empty());
+
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Missing", "name": "M"}]})", error));
+  EXPECT_EQ(error, "test.json: /objects/0/template: expected a template at resource path \"Prefab/Missing\"");
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Bad", "colour": 1}]})", error));
+  EXPECT_THAT(error, HasSubstr("test.json: /objects/0/colour: expected one of the keys of a template instance"));
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Missing", "position": "here"}]})", error));
+  EXPECT_EQ(te_->engine().objectCount(), objects);
+}
+
+TEST_F(SceneReaderTest, ABadOverrideOnAGoodTemplateIsRefusedToo) {
+  pkg_.AddTemplate("Prefab/Gem", R"({"object": {"name": "Gem", "components": [{"type": "Probe", "fields": {"tag": "gem"}}]}})");
+  StartEngine();
+  const int objects = te_->engine().objectCount();
+  std::string error;
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Gem", "position": [1, 2]}]})", error));
+  EXPECT_EQ(error, "test.json: /objects/0/position: expected an array of 3 numbers, got [1,2]");
+  EXPECT_EQ(te_->engine().objectCount(), objects);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneReaderTest, AComponentReferenceNeedsThatComponentOnTheObject) {
+  StartEngine();
+  std::string error;
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {"peer": {"ref": "B"}}}]},
+      {"name": "B", "components": [{"type": "Plain"}]}]})",
+                    error));
+  EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/peer: expected an object that carries the referenced component");
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {"text": {"asset": "Texts/none"}}}]}]})",
+                    error));
+  EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/text: expected an asset at resource path \"Texts/none\"");
+  EXPECT_EQ(te_->engine().objectCount(), 0);
+}
+
+TEST_F(SceneReaderTest, AReferenceByIdPointsAtALiveObject) {
+  StartEngine();
+  GameObject* outside = GameObject::Create("Outside");
+  outside->AddComponent<Probe>()->tag = "outside";
+  std::string error;
+  const std::string id = std::to_string(outside->GetInstanceID());
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+      "tag": "a", "target": {"id": )" + id + R"(}, "peer": {"id": )" + id + R"(}}}]}]})",
+                   error))
+      << error;
+  auto* a = scene_->GetRootGameObjects()[0]->GetComponent<Probe>();
+  EXPECT_EQ(a->target.Get(), outside);
+  EXPECT_EQ(a->peer.Get(), outside->GetComponent<Probe>());
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+      "target": {"id": 999999}}}]}]})",
+                    error));
+  EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/target: expected a live object with instance id 999999");
+}
+
+TEST_F(SceneReaderTest, AnIndexReferenceReachesSiblingsThatShareAName) {
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [{"name": "Other"},
+      {"name": "Row", "components": [{"type": "Probe", "fields": {"tag": "row", "target": {"indices": [1, 1]}}}],
+       "children": [{"name": "Slot"}, {"name": "Slot", "children": [{"name": "Mark"}]}]}]})",
+                   error))
+      << error;
+  GameObject* row = scene_->GetRootGameObjects()[1];
+  EXPECT_EQ(row->GetComponent<Probe>()->target.Get(), &row->transform().GetChild(1)->gameObject());
+
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"name": "Row", "components": [
+      {"type": "Probe", "fields": {"target": {"indices": [0, 3]}}}]}]})",
+                    error));
+  EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/target: expected a reference to an object of this file "
+                   "(no object at those indices)");
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"name": "Row", "components": [
+      {"type": "Probe", "fields": {"target": {"indices": [0, "x"]}}}]}]})",
+                    error));
+  EXPECT_THAT(error, HasSubstr("/objects/0/components/0/fields/target: expected {\"indices\": [top, child, ...]}"));
+}
+
+TEST_F(SceneReaderTest, InstantiatingAnEntryUnderAParentKeepsItsLocalValues) {
+  StartEngine();
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().set_position({10, 0, 0});
+  std::string error;
+  GameObject* go = SceneReader::Instantiate(Parse(R"({"name": "Kid", "position": [0, 1, 0]})"), "entry", &parent->transform(), error);
+  ASSERT_NE(go, nullptr) << error;
+  EXPECT_EQ(go->ParentObject(), parent);
+  EXPECT_EQ(go->transform().position(), Vector3(10, 1, 0));
+  EXPECT_EQ(SceneReader::Instantiate(Parse(R"({"name": 5})"), "entry", nullptr, error), nullptr);
+  EXPECT_EQ(error, "entry: /name: expected a string, got 5");
+  EXPECT_EQ(parent->transform().childCount(), 1);
+  EXPECT_EQ(SceneReader::Instantiate(Parse(R"([1])"), "entry", nullptr, error), nullptr);
+  EXPECT_EQ(error, "entry: /: expected an object entry, got [1]");
+}
+
+}  // namespace
+}  // namespace engine
