@@ -80,10 +80,6 @@ template <class Key>
 void LevelManager::ForgetIfRefused(std::map<Key, std::function<void()>>& calls, const Key& key,
                                    const std::shared_ptr<engine::SceneLoadOperation>& op) {
   // A refused load never calls back; its callback must not block the next load of that scene.
-  if (!op) {
-    calls.erase(key);
-    return;
-  }
   engine::ObjectRef<LevelManager> self(this);
   op->OnCompleted([self, &calls, key, raw = op.get()] {
     if (self.Get() && !raw->error().empty()) calls.erase(key);

@@ -76,7 +76,7 @@ void Engine::Frame(float frameTime) {
   t.time += t.deltaTime;
   t.unscaledTime += unscaled;
   if (desc_.simulatedClock) {
-    t.realtime += frameTime;
+    t.realtime += std::max(frameTime, 0.0f);
   } else {
     t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime_).count();
   }
@@ -93,12 +93,12 @@ void Engine::Frame(float frameTime) {
   int steps = 0;
   const float frameDelta = t.deltaTime;
   while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < maxSteps) {
+    t.fixedTime += t.fixedDeltaTime;  // the game time this step stands for
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;  // inside a physics step, deltaTime is the step
     RunHooks(fixedUpdateList_, &Component::FixedUpdate);
     RunPhase(FramePhase::Physics);
     t.inFixedStep = false;
-    t.fixedTime += t.fixedDeltaTime;
     fixedAccumulator_ -= t.fixedDeltaTime;
     ++steps;
   }

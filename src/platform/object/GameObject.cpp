@@ -5,6 +5,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldCodec.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 
@@ -148,6 +149,13 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
   WriteContext wctx{&original};
   Json entry = SceneWriter::WriteObject(original, wctx);
+  if (!parent) {
+    // At the root the copy stands where the original stands in the world.
+    const Transform& t = original.transform();
+    entry["position"] = FieldCodec<Vector3>::Write(t.position(), wctx);
+    entry["rotation"] = FieldCodec<Quaternion>::Write(t.rotation(), wctx);
+    entry["scale"] = FieldCodec<Vector3>::Write(t.lossyScale(), wctx);
+  }
   std::string error;
   GameObject* copy = SceneReader::Instantiate(entry, "copy of \"" + original.name() + "\"", parent, error);
   if (!copy) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct OperationAwaiter {
   void await_suspend(Routine::Handle h) const {
     h.promise().wait = {};
     h.promise().wait.kind = RoutineWait::Kind::Operation;
+    h.promise().wait.frame = Time::frameCount();
     h.promise().wait.operation = op;
   }
   std::shared_ptr<T> await_resume() const { return op; }

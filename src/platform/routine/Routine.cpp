@@ -13,18 +13,21 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void Seconds::await_suspend(Routine::Handle h) const {
   h.promise().wait = {};
   h.promise().wait.kind = RoutineWait::Kind::GameTime;
+  h.promise().wait.frame = Time::frameCount();
   h.promise().wait.until = Time::time() + seconds;
 }
 
 void RealSeconds::await_suspend(Routine::Handle h) const {
   h.promise().wait = {};
   h.promise().wait.kind = RoutineWait::Kind::RealTime;
+  h.promise().wait.frame = Time::frameCount();
   h.promise().wait.until = Time::realtimeSinceStartup() + seconds;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
   h.promise().wait = {};
   h.promise().wait.kind = RoutineWait::Kind::Predicate;
+  h.promise().wait.frame = Time::frameCount();
   h.promise().wait.predicate = predicate;
 }
 

@@ -25,7 +25,7 @@ class AsyncOperation;
 struct RoutineWait {
   enum class Kind { None, Frame, GameTime, RealTime, Predicate, Operation, Child };
   Kind kind = Kind::None;
-  long long frame = 0;
+  long long frame = 0;  // the frame it suspended in: it resumes in a later one
   double until = 0;
   std::function<bool()> predicate;
   std::shared_ptr<const AsyncOperation> operation;

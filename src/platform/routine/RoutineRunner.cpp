@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 bool Ready(const RoutineWait& wait) {
+  // Nothing resumes in the frame it suspended in, so a zero wait still yields a frame.
+  if (wait.kind != RoutineWait::Kind::None && wait.kind != RoutineWait::Kind::Child && Time::frameCount() <= wait.frame)
+    return false;
   switch (wait.kind) {
     case RoutineWait::Kind::None: return true;
     case RoutineWait::Kind::Frame: return Time::frameCount() > wait.frame;

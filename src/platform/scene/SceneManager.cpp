@@ -67,7 +67,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex,
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build list has " +
                std::to_string(sceneCountInBuildSettings()) + " scenes");
     op->error_ = "no scene with build index " + std::to_string(buildIndex);
-    return nullptr;
+    op->Complete();  // refused at once: done, with its error, never null
+    return op;
   }
   pending_.push_back({buildIndex, mode, Time::frameCount(), op});
   return op;
@@ -77,7 +78,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
   const int index = BuildIndexOf(name);
   if (index < 0) {
     Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
-    return nullptr;
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->error_ = "no scene named \"" + std::string(name) + "\" in the build list";
+    op->Complete();
+    return op;
   }
   return LoadSceneAsync(index, mode);
 }

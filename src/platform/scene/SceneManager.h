@@ -49,6 +49,7 @@ class SceneManager {
   const std::vector<BuildListEntry>& buildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
 
+  // Never null: a load that is refused at once (unknown name, bad index) is done, with its error.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads at once, with no notification delay (used for the start-up scene). Null when refused;

@@ -11,7 +11,8 @@ class Time {
   // The frame's game time; inside a physics step (FixedUpdate), the fixed step.
   static float deltaTime() { return state_.deltaTime; }
   static float unscaledDeltaTime() { return state_.unscaledDeltaTime; }
-  static double time() { return state_.time; }
+  // Inside a physics step, the time of that step.
+  static double time() { return state_.inFixedStep ? state_.fixedTime : state_.time; }
   static double unscaledTime() { return state_.unscaledTime; }
   static double realtimeSinceStartup() { return state_.realtime; }
   static float fixedDeltaTime() { return state_.fixedDeltaTime; }

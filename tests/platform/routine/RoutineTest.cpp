@@ -109,6 +109,29 @@ TEST_F(RoutineTest, StartedDuringUpdateItWaitsForTheNextFrame) {
   EXPECT_THAT(Take(), ElementsAre("Update@1", "Update@2", "late begin@2", "Update@3", "late 1@3"));
 }
 
+bool g_ready = false;
+
+TEST_F(RoutineTest, AWaitMetInTheFrameItBeganStillYieldsThatFrame) {
+  struct Starter : Component {
+    static Routine Waits() {
+      Say("begin");
+      co_await WaitUntil{[] { return g_ready; }};
+      Say("until");
+      co_await Seconds{0};
+      Say("seconds");
+    }
+    void Update() override {
+      if (Time::frameCount() != 1) return;
+      StartCoroutine(Waits());
+      g_ready = true;  // met before the frame's routine pass
+    }
+  };
+  g_ready = false;
+  GameObject::Create("S")->AddComponent<Starter>();
+  te_.Step(4);
+  EXPECT_THAT(Take(), ElementsAre("begin@1", "until@2", "seconds@3"));
+}
+
 TEST_F(RoutineTest, SecondsFollowScaledGameTimeAndRealSecondsTheWallClock) {
   auto wait = [](bool real, double seconds, std::string tag) -> Routine {
     if (real) co_await RealSeconds{seconds};

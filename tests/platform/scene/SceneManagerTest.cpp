@@ -208,10 +208,17 @@ TEST_F(SceneManagerTest, RemovedHandlersAreNotCalled) {
 TEST_F(SceneManagerTest, UnknownNamesAndBadIndicesAreRefusedAtOnce) {
   StartEngine();
   Load("Level1");
-  EXPECT_EQ(scenes().LoadSceneAsync("Nope"), nullptr);
+  auto refused = scenes().LoadSceneAsync("Nope");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(refused->isDone());
+  EXPECT_EQ(refused->scene(), nullptr);
+  EXPECT_FALSE(refused->error().empty());
   EXPECT_TRUE(te_->log().Has(LogLevel::Error, "Scene 'Nope' couldn't be loaded because it is not in the build list"));
-  EXPECT_EQ(scenes().LoadSceneAsync(3), nullptr);
-  EXPECT_EQ(scenes().LoadSceneAsync(-1), nullptr);
+  for (int bad : {3, -1}) {
+    auto op = scenes().LoadSceneAsync(bad);
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(op->isDone() && !op->error().empty()) << bad;
+  }
   EXPECT_TRUE(te_->log().Has(LogLevel::Error,
                              "Scene with build index 3 couldn't be loaded: the build list has 3 scenes"));
   EXPECT_EQ(scenes().LoadSceneNow(7), nullptr);

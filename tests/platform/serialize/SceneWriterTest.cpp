@@ -142,6 +142,23 @@ TEST_F(SceneWriterTest, ACopyOfAChildGoesUnderTheGivenParentWithItsLocalValues) 
   EXPECT_EQ(shelf->transform().childCount(), 1);
 }
 
+TEST_F(SceneWriterTest, ACopyOfAChildAtTheRootStandsWhereTheOriginalStands) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform().set_position({0, 10, 0});
+  holder->transform().set_eulerAngles({0, 90, 0});
+  holder->transform().set_localScale({2, 2, 2});
+  GameObject* item = GameObject::Create("Item", &holder->transform());
+  item->transform().set_localPosition({1, 0, 0});
+
+  GameObject* copy = GameObject::Instantiate(*item);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ParentObject(), nullptr);
+  const Vector3 expected = item->transform().position();  // (0, 10, -2): turned and scaled by the holder
+  EXPECT_NEAR(glm::distance(copy->transform().position(), expected), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(copy->transform().lossyScale(), Vector3(2, 2, 2)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(copy->transform().forward(), item->transform().forward()), 0.0f, 1e-4f);
+}
+
 TEST_F(SceneWriterTest, PartsDestroyedThisFrameAreLeftOutAndUnregisteredTypesAreReported) {
   GameObject* original = GameObject::Create("Thing");
   original->AddComponent<Unregistered>();

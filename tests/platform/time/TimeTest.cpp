@@ -19,11 +19,13 @@ class Stepper : public Component {
  public:
   int fixedSteps = 0;
   std::vector<float> fixedDeltas;
+  std::vector<double> fixedTimes;
   std::vector<float> updateDeltas;
   bool inFixedDuringFixed = true, inFixedDuringUpdate = false;
   void FixedUpdate() override {
     ++fixedSteps;
     fixedDeltas.push_back(Time::deltaTime());
+    fixedTimes.push_back(Time::time());
     inFixedDuringFixed = inFixedDuringFixed && Time::inFixedTimeStep();
   }
   void Update() override {
@@ -64,6 +66,9 @@ TEST_F(TimeTest, DeltaTimeInsideAPhysicsStepIsTheFixedStep) {
   for (float d : s.fixedDeltas) EXPECT_FLOAT_EQ(d, 0.02f);
   for (float d : s.updateDeltas) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
   EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60.0f);  // and back to the frame's after the steps
+  // Game time inside step k is the step's own time, k x 0.02 s, never ahead of the frame.
+  for (size_t k = 0; k < s.fixedTimes.size(); ++k) EXPECT_NEAR(s.fixedTimes[k], 0.02 * (k + 1), 1e-6) << k;
+  EXPECT_LE(s.fixedTimes.back(), Time::time() + 1e-9);
 }
 
 TEST_F(TimeTest, ALongFrameIsCutAndItsCatchUpIsCapped) {
