@@ -2,6 +2,8 @@
 // per-frame hook that does almost nothing, so what is measured is the engine's dispatch.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -40,10 +42,14 @@ void BM_FrameLoop(benchmark::State& state) {
     go->AddComponent<Stepper>();
   }
   engine.Frame(0.02f);  // Start runs here; the loop below is the steady state
+  engine.Frame(0.02f);
+  const std::size_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     engine.Frame(0.02f);  // one fixed step per frame
   }
+  const std::size_t allocations = bench::AllocationCount() - allocationsBefore;
   benchmark::DoNotOptimize(Counter::ticks);
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["components"] = objects * 3.0;
   state.SetItemsProcessed(state.iterations() * objects * 3);
 }

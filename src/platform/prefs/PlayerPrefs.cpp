@@ -64,7 +64,14 @@ std::optional<PlayerPrefs::Type> TypeFromTag(const unsigned char* tag) {
   return std::nullopt;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string out;  // built by appends: GCC 12 misreports "\"" + string as an overlapping copy
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
 
 // SQLite's integrity report spans lines; a log line must not.
 std::string OneLine(std::string text) {
