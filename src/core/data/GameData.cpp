@@ -77,37 +77,35 @@ void GameData::UpdateCoin(const CoinAmount& coinNum) {
   EventManager::TriggerEvent(GameEvent(Events::Event_Update_Coin, {}));
 }
 
-bool GameData::IsSound() {
-  isSound = PlayerPrefs::GetInt(kSound, 0);
-  return isSound == 0;
+namespace {
+// An on/off setting: 0 stored means on. Reads refresh the cache; writes store at once.
+bool ReadSwitch(const char* key, int& cache) {
+  cache = PlayerPrefs::GetInt(key, 0);
+  return cache == 0;
 }
+void WriteSwitch(const char* key, int& cache, bool on) {
+  cache = on ? 0 : 1;
+  PlayerPrefs::SetInt(key, cache);
+}
+}  // namespace
+
+bool GameData::IsSound() { return ReadSwitch(kSound, isSound); }
 
 void GameData::IsSound(bool on) {
-  isSound = on ? 0 : 1;
-  PlayerPrefs::SetInt(kSound, isSound);
+  WriteSwitch(kSound, isSound, on);
   if (UpdateSound) UpdateSound(1);
 }
 
-bool GameData::IsMusic() {
-  isMusic = PlayerPrefs::GetInt(kMusic, 0);
-  return isMusic == 0;
-}
+bool GameData::IsMusic() { return ReadSwitch(kMusic, isMusic); }
 
 void GameData::IsMusic(bool on) {
-  isMusic = on ? 0 : 1;
-  PlayerPrefs::SetInt(kMusic, isMusic);
+  WriteSwitch(kMusic, isMusic, on);
   if (UpdateSound) UpdateSound(2);
 }
 
-bool GameData::IsVibrate() {
-  isVibrate = PlayerPrefs::GetInt(kVibrate, 0);
-  return isVibrate == 0;
-}
+bool GameData::IsVibrate() { return ReadSwitch(kVibrate, isVibrate); }
 
-void GameData::IsVibrate(bool on) {
-  isVibrate = on ? 0 : 1;
-  PlayerPrefs::SetInt(kVibrate, isVibrate);
-}
+void GameData::IsVibrate(bool on) { WriteSwitch(kVibrate, isVibrate, on); }
 
 int GameData::LanguageVal() {
   language = PlayerPrefs::GetInt(kLanguage, 0);

@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Scene.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -20,10 +21,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
 class Stages : public Component {
  public:

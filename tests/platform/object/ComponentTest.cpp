@@ -14,6 +14,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -22,10 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
 // Records every hook as "<object>.<Hook>" and runs an optional action from any of them.
 class Recorder : public Component {

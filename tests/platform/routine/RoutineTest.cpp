@@ -16,6 +16,7 @@
 #include "platform/routine/AsyncOperation.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/time/Time.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -23,10 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 void Say(std::string what) { Events().push_back(std::move(what) + "@" + std::to_string(Time::frameCount())); }
 
 // Says when its Update runs, to show where routines resume in the frame.

@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -27,10 +28,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
 class SceneProbe : public Component {
  public:

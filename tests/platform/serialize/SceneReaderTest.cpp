@@ -18,6 +18,7 @@
 #include "platform/resources/TextAsset.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -26,10 +27,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
 class Probe : public Component {
  public:

@@ -15,6 +15,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "support/HookEvents.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -22,10 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
+std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
 class Linker : public Component {
  public:
