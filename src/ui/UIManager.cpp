@@ -12,7 +12,10 @@ UIManager* UIManager::Instance = nullptr;
 void UIManager::OnInit() {
   Instance = this;
   for (int i = 0; i < 4; ++i) UILayers[i] = StaticTarvekHelperFunc::FindGo(&transform(), "UILayer" + std::to_string(i + 1));
+  // The root and the interface camera outlive every level scene.
   if (!transform().parent()) engine::GameObject::DontDestroyOnLoad(&gameObject());
+  if (engine::GameObject* camera = engine::GameObject::Find("UICamera"); camera && !camera->transform().parent())
+    engine::GameObject::DontDestroyOnLoad(camera);
 }
 
 void UIManager::OnDataLoadEnd() {

@@ -1,5 +1,5 @@
 // UIManager: the owner of the interface panels, on the scene object "UIRoot". So far it finds the
-// root's four layers and keeps the root alive across scene loads; panels, opening and closing
+// root's four layers and keeps the root and the interface camera alive across scene loads; panels, opening and closing
 // come with the interface toolkit.
 #pragma once
 

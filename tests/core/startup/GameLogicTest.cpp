@@ -146,7 +146,8 @@ TEST_F(GameLogicTest, LoadingTheLevelSceneKeepsEveryManager) {
   ASSERT_TRUE(StepToLoadEnd());
   engine_->Step(5);
   ASSERT_EQ(engine_->engine().activeScene()->name(), "Level1");
-  EXPECT_EQ(engine::GameObject::Find("UICamera"), nullptr);  // the start scene's own content went
+  EXPECT_NE(engine::GameObject::Find("UICamera"), nullptr);  // the interface camera stays with its root
+  EXPECT_EQ(engine_->engine().sceneManager().GetSceneByName("Start"), nullptr);
 
   EXPECT_TRUE(audio && assets && level && uiRoot);
   EXPECT_EQ(AudioManager::Instance, audio->GetComponent<AudioManager>());
