@@ -1,0 +1,122 @@
+// charmwalk-levelcheck: checks scene and template files the way the game reads them, without
+// running the game. For a level designer: every file is built in a headless engine with the
+// game's component types, its references resolved, and then thrown away; no hook runs.
+//
+//   charmwalk-levelcheck [--package DIR] FILE.json...
+//
+// Prints "FILE: ok (N objects)" or "FILE: /json/path: expected ..." per file; exits 1 when any
+// file is refused, 2 on bad arguments.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/startup/GameComponents.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/serialize/SceneReader.h"
+
+namespace {
+
+int CountObjects(const engine::GameObject& go) {
+  int n = 1;
+  for (const engine::GameObject* child : go.ChildObjects()) n += CountObjects(*child);
+  return n;
+}
+
+// A scene file ({"objects": [...]}) or a template file ({"object": {...}}).
+bool Check(const std::filesystem::path& file, std::string& message) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    message = "cannot be read";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  engine::Json doc = engine::Json::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    message = "not valid JSON";
+    return false;
+  }
+  // A template is checked as a scene of its one object; its JSON paths are mapped back after.
+  const bool isTemplate = doc.is_object() && doc.contains("object");
+  if (isTemplate && doc.size() != 1) {
+    message = "/: expected a template {\"object\": {...}} and nothing else";
+    return false;
+  }
+  const engine::Json scene = isTemplate ? engine::Json{{"objects", engine::Json::array({doc["object"]})}} : doc;
+  engine::Scene holder("check", -1, file.string());
+  std::string error;
+  int objects = 0;
+  engine::SceneReader::ReadScene(scene, file.string(), holder, error, [&] {
+    // Built and sound: count it, then drop it before anything wakes.
+    for (engine::GameObject* root : std::vector<engine::GameObject*>(holder.GetRootGameObjects())) {
+      objects += CountObjects(*root);
+      engine::Engine::Current().DestroyImmediate(root);
+    }
+  });
+  if (isTemplate) {
+    const std::string from = ": /objects/0", to = ": /object";
+    if (auto at = error.find(from); at != std::string::npos) error.replace(at, from.size(), to);
+  }
+  if (!error.empty()) {
+    // The reader's text starts with the file; keep only what follows it.
+    const std::string prefix = file.string() + ": ";
+    message = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    return false;
+  }
+  message = "ok (" + std::to_string(objects) + (objects == 1 ? " object)" : " objects)");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::filesystem::path package;
+  std::vector<std::filesystem::path> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << "usage: charmwalk-levelcheck [--package DIR] FILE.json...\n";
+      return 0;
+    }
+    if (args[i] == "--package") {
+      if (i + 1 >= args.size()) {
+        std::cerr << "charmwalk-levelcheck: --package needs a folder\n";
+        return 2;
+      }
+      package = args[++i];
+    } else if (args[i].rfind("--", 0) == 0) {
+      std::cerr << "charmwalk-levelcheck: unknown option \"" << args[i] << "\"\n";
+      return 2;
+    } else {
+      files.emplace_back(args[i]);
+    }
+  }
+  if (files.empty()) {
+    std::cerr << "usage: charmwalk-levelcheck [--package DIR] FILE.json...\n";
+    return 2;
+  }
+  if (package.empty()) {
+    std::error_code ec;
+    package = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "package";
+  }
+
+  // Templates named by the files resolve under the package's Resources; the log goes to stderr.
+  cw::RegisterGameComponents();
+  engine::EngineDesc desc;
+  desc.packageDir = package;
+  engine::Engine engine(desc);
+  int refused = 0;
+  for (const auto& file : files) {
+    std::string message;
+    const bool ok = Check(file, message);
+    refused += ok ? 0 : 1;
+    std::cout << file.string() << ": " << message << "\n";
+  }
+  return refused == 0 ? 0 : 1;
+}
