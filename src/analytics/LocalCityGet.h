@@ -10,7 +10,6 @@ namespace cw {
 class LocalCityGet {
  public:
   static void OnInit();
-  static bool HasAnswer() { return false; }
 };
 
 }  // namespace cw
