@@ -10,27 +10,14 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
+#include "support/RunProgram.h"
 #include "support/TestEngine.h"
 
 namespace {
 
-struct ProcessResult {
-  int code;
-  std::string out;  // stdout and stderr together
-};
+using ProcessResult = cw::test::ProgramOutput;
 
-ProcessResult Charmwalk(const std::string& args) {
-  const std::string command = std::string(CHARMWALK_BIN_DIR) + "/charmwalk " + args + " 2>&1";
-  ProcessResult run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ProcessResult Charmwalk(const std::string& args) { return cw::test::RunProgram("charmwalk", args); }
 
 std::string TodayRecord(int count) {
   const engine::LocalDate d = engine::Clock::Today();
@@ -48,13 +35,13 @@ TEST(HeadlessRun, StartUpRunsToTheSavedLevelAndRecordsTheFirstDay) {
   cw::test::TempDir temp;
   const std::string dataDir = (temp.path() / "data").string();
   const ProcessResult first = Charmwalk("--headless --frames 300 --data-dir " + dataDir);
-  ASSERT_EQ(first.code, 0) << first.out;
-  EXPECT_NE(first.out.find("headless: 300 frames; active scene \"Level1\""), std::string::npos) << first.out;
-  EXPECT_EQ(first.out.find("[error]"), std::string::npos) << first.out;
+  ASSERT_EQ(first.code, 0) << first.text;
+  EXPECT_NE(first.text.find("headless: 300 frames; active scene \"Level1\""), std::string::npos) << first.text;
+  EXPECT_EQ(first.text.find("[error]"), std::string::npos) << first.text;
 
   const ProcessResult level = Charmwalk("prefs get level --data-dir " + dataDir);
   EXPECT_EQ(level.code, 0);
-  EXPECT_EQ(level.out.substr(0, 2), "1\n") << level.out;
+  EXPECT_EQ(level.text.substr(0, 2), "1\n") << level.text;
 
   const std::string registered = Stored(temp.path() / "data", "newregistTime");
   const std::string firstDay = Stored(temp.path() / "data", "newactivedays");
@@ -73,10 +60,10 @@ TEST(HeadlessRun, AMissingTableFileIsLoggedAndStartUpGoesOn) {
   std::filesystem::remove(package / "StreamingAssets/Config/Language.bytes");
   const ProcessResult run = Charmwalk("--headless --frames 50 --package " + package.string() + " --data-dir " +
                             (temp.path() / "data").string());
-  EXPECT_EQ(run.code, 0) << run.out;
-  EXPECT_NE(run.out.find("[error] Error while downloading: Cannot open file: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Language.bytes"), std::string::npos);
-  EXPECT_NE(run.out.find("active scene \"Level1\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.code, 0) << run.text;
+  EXPECT_NE(run.text.find("[error] Error while downloading: Cannot open file: "), std::string::npos) << run.text;
+  EXPECT_NE(run.text.find("Language.bytes"), std::string::npos);
+  EXPECT_NE(run.text.find("active scene \"Level1\""), std::string::npos) << run.text;
 }
 
 TEST(HeadlessRun, CommandLineAnswers) {
@@ -94,8 +81,8 @@ TEST(HeadlessRun, CommandLineAnswers) {
   };
   for (const Case& c : cases) {
     const ProcessResult run = Charmwalk(c.args);
-    EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.out;
-    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.text;
+    EXPECT_NE(run.text.find(c.says), std::string::npos) << c.args << "\n" << run.text;
   }
 }
 
@@ -107,7 +94,7 @@ TEST(HeadlessRun, AScriptLineThatCannotBeReadNamesItsLine) {
   std::fclose(f);
   const ProcessResult run = Charmwalk("--headless --frames 5 --script " + script.string() + " --data-dir " + (temp.path() / "d").string());
   EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.out.find(script.string() + ":3: unknown event \"jump\""), std::string::npos) << run.out;
+  EXPECT_NE(run.text.find(script.string() + ":3: unknown event \"jump\""), std::string::npos) << run.text;
 }
 
 }  // namespace

@@ -2,33 +2,18 @@
 // a broken file is named with its JSON path, and checking runs none of the game.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/RunProgram.h"
 #include "support/TestEngine.h"
 
 namespace {
 
-struct Output {
-  int code;
-  std::string text;
-};
+using Output = cw::test::ProgramOutput;
 
-Output LevelCheck(const std::string& args) {
-  const std::string command = std::string(CHARMWALK_BIN_DIR) + "/charmwalk-levelcheck " + args + " 2>&1";
-  Output out{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.text.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+Output LevelCheck(const std::string& args) { return cw::test::RunProgram("charmwalk-levelcheck", args); }
 
 std::string Write(const cw::test::TempDir& dir, const std::string& name, const std::string& json) {
   const std::filesystem::path file = dir.path() / name;
