@@ -18,6 +18,7 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   ed.packageDir = desc_.packageDir;
   ed.dataDir = desc_.dataDir;
   ed.headless = desc_.headless;
+  ed.mute = desc_.mute;
   ed.simulatedClock = desc_.headless;
   ed.systemLanguage = desc_.systemLanguage.empty() ? SystemLanguageFromEnvironment() : desc_.systemLanguage;
   engine_ = std::make_unique<engine::Engine>(ed);
@@ -32,9 +33,11 @@ App::~App() {
   if (engine_) engine_->SendApplicationQuit();
 }
 
-void App::Frame() {
+void App::Frame() { Frame(engine::Engine::DefaultFrameTime()); }
+
+void App::Frame(float frameTime) {
   if (desc_.script) desc_.script->InjectFrame(engine::Time::frameCount() + 1);
-  engine_->Frame(engine::Engine::DefaultFrameTime());
+  engine_->Frame(frameTime);
 }
 
 int App::RunHeadless(int frames) {

@@ -17,6 +17,7 @@ struct AppDesc {
   std::filesystem::path packageDir;
   std::filesystem::path dataDir;
   bool headless = true;
+  bool mute = false;  // silent audio device
   std::string systemLanguage;  // empty: from the environment's locale
   std::optional<unsigned> seed;
   std::optional<InputScript> script;
@@ -29,6 +30,8 @@ class App {
 
   // One frame at the headless frame time.
   void Frame();
+  // One frame of frameTime seconds (the window loop passes the measured time).
+  void Frame(float frameTime);
   // Runs frames until `frames` have run (or forever with -1) or the game asks to quit.
   int RunHeadless(int frames);
   engine::Engine& engine() { return *engine_; }

@@ -24,7 +24,10 @@ std::string CommandLine::Usage() {
          "  --package DIR     the packaged game data (default: beside the executable)\n"
          "  --language NAME   the device language to report (English, ChineseSimplified, Japanese, ...)\n"
          "  --script FILE     injected input for headless runs, one event a line:\n"
-         "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n";
+         "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n"
+         "  --screenshot FILE with a window: render --frames N frames (default 1), write FILE (PNG), quit\n"
+         "  --windowed WxH    window size (default 540x960, portrait); --fullscreen fills the screen\n"
+         "  --mute            no sound (the game runs on a silent audio device)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -83,10 +86,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       cl.windowed = std::make_pair(w, h);
-    } else if (a == "--package" || a == "--script" || a == "--language") {
+    } else if (a == "--package" || a == "--script" || a == "--language" || a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      if (a == "--package") cl.packageDir = *v;
+      if (a == "--screenshot") cl.screenshot = *v;
+      else if (a == "--package") cl.packageDir = *v;
       else if (a == "--script") cl.script = *v;
       else cl.language = *v;
     } else {

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
+#include "app/WindowLoop.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -31,15 +32,16 @@ int main(int argc, char** argv) {
     std::cerr << "charmwalk: --autoplay needs the playable level, which this build does not have yet\n";
     return 2;
   }
-  if (!cl->headless) {
-    std::cerr << "charmwalk: this build has no window yet; running the headless start-up\n";
-    if (cl->frames < 0) cl->frames = 600;
+  if (cl->headless && !cl->screenshot.empty()) {
+    std::cerr << "charmwalk: --screenshot needs a window; leave out --headless\n";
+    return 2;
   }
 
   cw::AppDesc desc;
   desc.packageDir = cl->packageDir.empty() ? cw::App::DefaultPackageDir(argv[0]) : cl->packageDir;
   desc.dataDir = dataDir;
   desc.headless = true;
+  desc.mute = cl->mute;
   desc.systemLanguage = cl->language;
   desc.seed = cl->seed;
   if (!cl->script.empty()) {
@@ -48,6 +50,18 @@ int main(int argc, char** argv) {
       std::cerr << "charmwalk: " << error << "\n";
       return 2;
     }
+  }
+  if (!cl->headless) {
+    cw::WindowLoopDesc wd;
+    if (cl->windowed) {
+      wd.window.width = cl->windowed->first;
+      wd.window.height = cl->windowed->second;
+    }
+    wd.window.fullscreen = cl->fullscreen;
+    wd.frames = cl->frames;
+    wd.screenshot = cl->screenshot;
+    wd.screenshotDir = dataDir;
+    return cw::WindowLoop::Run(desc, wd);
   }
   cw::App app(desc);
   const int rc = app.RunHeadless(cl->frames);

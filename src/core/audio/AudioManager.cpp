@@ -1,14 +1,34 @@
 #include "core/audio/AudioManager.h"
 
+#include <algorithm>
+
+#include "core/assets/AssetManager.h"
 #include "core/config/MusicDataMgr.h"
 #include "core/data/GameData.h"
 #include "core/events/Events.h"
+#include "core/scheduling/TimeManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 
 namespace cw {
 
 AudioManager* AudioManager::Instance = nullptr;
+
+namespace {
+
+bool Alive(engine::AudioSource* source) { return source && !source->IsDestroying(); }
+
+engine::AudioSource* Live(const engine::ObjectRef<engine::AudioSource>& ref) {
+  engine::AudioSource* s = ref.Get();
+  return Alive(s) ? s : nullptr;
+}
+
+float VolumeOf(int size) { return static_cast<float>(size) / 100.0f; }
+
+}  // namespace
 
 void AudioManager::Awake() {
   Instance = this;
@@ -43,18 +63,164 @@ void AudioManager::PlayAudio(const std::string& audioId) {
     engine::Log::Error("MusicDataItem is null, audioId = " + audioId);
     return;
   }
-  // Playing the row's clip needs audio sources, which come with the audio output.
+  if (row->Type == 2) {
+    PlayLoop(audioId, row->Size);
+    if (!GameData::IsMusic() || !canPlay) {
+      // Made and registered, but not heard until a setting or the end of a pause starts it.
+      auto it = allSources.find(audioId);
+      if (engine::AudioSource* source = it != allSources.end() ? Live(it->second) : nullptr)
+        source->gameObject().SetActive(false);
+    }
+  } else if (row->Type == 1 && GameData::IsSound() && canPlay) {
+    PlayOnce(audioId, row->Size);
+  }
+}
+
+void AudioManager::PlayLoop(const std::string& id, int volume) {
+  if (auto it = allSources.find(id); it != allSources.end()) {
+    if (engine::AudioSource* source = Live(it->second)) {
+      CancelMusicRelease(id);
+      source->Stop();
+      source->gameObject().SetActive(true);
+      source->Play();
+      source->set_volume(VolumeOf(volume));
+      return;
+    }
+    allSources.erase(it);  // its object went with a scene or by hand: make a new one
+  }
+  std::shared_ptr<engine::AudioClip> clip = LoadClip(id);
+  if (!clip) return;
+  engine::GameObject* go = engine::GameObject::Create("AudioAlways_" + id, &transform());
+  auto* source = go->AddComponent<engine::AudioSource>();
+  source->set_clip(clip);
+  source->set_volume(VolumeOf(volume));
+  source->set_pitch(1.0f);
+  source->set_loop(true);
+  source->Play();
+  allSources[id] = source;
+}
+
+void AudioManager::PlayOnce(const std::string& id, int volume) {
+  if (auto it = allSources.find(id); it != allSources.end()) {
+    if (engine::AudioSource* source = Live(it->second)) {
+      source->gameObject().SetActive(true);
+      source->Play();
+      source->set_volume(VolumeOf(volume));
+      ScheduleRelease(id, source);
+      return;
+    }
+    allSources.erase(it);
+  }
+  std::shared_ptr<engine::AudioClip> clip = LoadClip(id);
+  if (!clip) return;
+
+  engine::GameObject* go = nullptr;
+  while (!UnUseGos.empty() && !go) {
+    go = UnUseGos.front().Get();
+    UnUseGos.erase(UnUseGos.begin());  // an entry whose object is gone is dropped on the way
+    if (go && go->IsDestroying()) go = nullptr;
+  }
+  if (go) {
+    go->set_name("AudioOnce_" + id);
+    go->SetActive(true);
+  } else {
+    go = engine::GameObject::Create("AudioOnce_" + id, &transform());
+  }
+  UseGos.push_back(go);
+  auto* source = go->GetComponent<engine::AudioSource>();
+  if (!source) source = go->AddComponent<engine::AudioSource>();
+  source->set_clip(clip);
+  source->set_volume(VolumeOf(volume));
+  source->set_pitch(1.0f);
+  source->set_loop(false);
+  source->Play();
+  ScheduleRelease(id, source);
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::LoadClip(const std::string& id) {
+  const MusicDataItem* row = MusicDataMgr::GetDataItemById(id);
+  if (!row) {
+    engine::Log::Error("audioId = " + id + " is not set in soundData table!!!");
+    return nullptr;
+  }
+  if (auto cached = clips_.find(row->Name); cached != clips_.end()) return cached->second;
+  auto clip = AssetManager::LoadAsset<engine::AudioClip>("Sounds/" + row->Name);
+  if (!clip) {
+    engine::Log::Error("AudioClip of path = " + row->Name + " is null !");
+    return nullptr;
+  }
+  clips_[row->Name] = clip;
+  return clip;
 }
 
 void AudioManager::StopAudio(const std::string& audioId, bool isComplete) {
   if (audioId.empty() || audioId == "0") return;
-  // No source is ever registered until audio output exists.
+  auto it = allSources.find(audioId);
+  if (it == allSources.end()) return;
+  engine::AudioSource* source = Live(it->second);
+  if (!source) {
+    allSources.erase(it);
+    return;
+  }
+  if (!isComplete) {
+    source->Stop();
+    source->gameObject().SetActive(false);
+  }
+  ScheduleRelease(audioId, source);
 }
 
-void AudioManager::StopAll() {}
+void AudioManager::StopAll() {
+  for (auto& [id, ref] : allSources) {
+    if (engine::AudioSource* source = Live(ref)) {
+      source->Stop();
+      source->gameObject().SetActive(false);
+    }
+  }
+}
+
+void AudioManager::ScheduleRelease(const std::string& id, engine::AudioSource* source) {
+  allSources.try_emplace(id, source);
+  const double length = source->clip() ? source->clip()->length() : 0.0;
+  engine::ObjectRef<engine::AudioSource> ref(source);
+  engine::ObjectRef<AudioManager> self(this);
+  const int task = TimeManager::RunAfterTime(length, [self, id, ref](const std::any&) {
+    if (AudioManager* manager = self.Get()) manager->Release(id, ref);
+  });
+  if (source->loop() && task != 0) musicReleases_[id].push_back(task);
+}
+
+// Music stopped and then started again plays on: the stop's release must not cut it off.
+void AudioManager::CancelMusicRelease(const std::string& id) {
+  auto pending = musicReleases_.find(id);
+  if (pending == musicReleases_.end()) return;
+  for (int task : pending->second) TimeManager::RemoveTimeTask(task);
+  musicReleases_.erase(pending);
+}
+
+void AudioManager::Release(const std::string& id, const engine::ObjectRef<engine::AudioSource>& ref) {
+  engine::AudioSource* source = Live(ref);
+  if (!source) return;  // released already
+  if (source->loop()) musicReleases_.erase(id);
+  engine::GameObject* go = &source->gameObject();
+  go->SetActive(false);
+  std::erase_if(UseGos, [go](const engine::ObjectRef<engine::GameObject>& g) { return g.Get() == go; });
+  engine::GameObject::Destroy(source);
+  if (auto it = allSources.find(id); it != allSources.end() && it->second == ref) allSources.erase(it);
+  if (!go->IsDestroying()) UnUseGos.push_back(go);
+}
 
 void AudioManager::OnSoundSetting(int) {
-  if (!(GameData::IsSound() && canPlay)) StopAll();
+  if (GameData::IsSound() && canPlay) {
+    for (auto& [id, ref] : allSources) {
+      engine::AudioSource* source = Live(ref);
+      if (!source || !source->loop()) continue;
+      CancelMusicRelease(id);
+      source->gameObject().SetActive(true);
+      source->Play();
+    }
+  } else {
+    StopAll();
+  }
 }
 
 void AudioManager::OnPause(const std::any& data) {
@@ -67,7 +233,15 @@ void AudioManager::OnPause(const std::any& data) {
   }
 }
 
-void AudioManager::OnBgmSound(const std::any& data) { (void)std::any_cast<bool>(data); }
+void AudioManager::OnBgmSound(const std::any& data) {
+  const bool quieter = std::any_cast<bool>(data);
+  for (auto& [id, ref] : allSources) {
+    engine::AudioSource* source = Live(ref);
+    if (!source || !source->loop()) continue;
+    source->set_volume(quieter ? 0.25f : 0.5f);
+    return;
+  }
+}
 
 engine::Routine AudioManager::CleanIdleObjects() {
   for (;;) {

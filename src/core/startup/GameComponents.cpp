@@ -7,6 +7,7 @@
 #include "core/startup/GameMain.h"
 #include "core/startup/IEnumeratorTool.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "player/Road.h"
 #include "ui/UIManager.h"
 
 namespace cw {
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LevelManager>("LevelManager");
   ComponentRegistry::Register<UIManager>("UIManager");
   Pools::Register();
+  Road::Register();
 }
 
 }  // namespace cw

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/math/Rect.h"
 
 namespace engine {
 
@@ -52,11 +55,19 @@ class Screen {
   static int height() { return state_.height; }
   static int sleepTimeout() { return state_.sleepTimeout; }
   static void set_sleepTimeout(int timeout) { state_.sleepTimeout = timeout; }
+  // The part of the screen clear of notches and rounded corners, in pixels from the bottom left.
+  // Desktop windows have none of those: the whole screen, unless a test or device sets one.
+  static Rect safeArea() {
+    return state_.safeArea ? *state_.safeArea : Rect(0, 0, static_cast<float>(state_.width), static_cast<float>(state_.height));
+  }
+  static void set_safeArea(const Rect& area) { state_.safeArea = area; }
+  static void ClearSafeArea() { state_.safeArea.reset(); }
 
   struct State {
     int width = 540;
     int height = 960;
     int sleepTimeout = -2;  // the system setting
+    std::optional<Rect> safeArea;  // none: the whole screen
   };
   static State& MutableState() { return state_; }
 

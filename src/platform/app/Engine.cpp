@@ -5,14 +5,18 @@
 #include <cmath>
 
 #include "platform/app/Application.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/device/Vibration.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -36,6 +40,10 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   Screen::MutableState() = Screen::State{desc_.screenWidth, desc_.screenHeight, -2};
   Resources::SetRoot(desc_.packageDir / "Resources");
   Resources::RegisterDefaultLoaders();
+  // Headless runs have no sound; a muted or soundless machine gets the silent device.
+  AudioDevice::Open(desc_.headless || desc_.mute);
+  RegisterRenderTypes();
+  RegisterUiTypes();
   if (!desc_.dataDir.empty()) PlayerPrefs::Open(PrefsFileIn(desc_.dataDir));
   if (!desc_.packageDir.empty()) scenes_.LoadBuildList(desc_.packageDir / "Scenes");
 }
@@ -45,6 +53,8 @@ Engine::~Engine() {
   FlushDestroys();
   routines_.Clear();
   objects_.clear();
+  AudioDevice::Close();
+  Vibration::Shutdown();
   if (!desc_.dataDir.empty()) PlayerPrefs::Close();
   Resources::Reset();
   WebRequest::Reset();

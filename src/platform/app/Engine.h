@@ -28,6 +28,7 @@ struct EngineDesc {
   std::filesystem::path packageDir;  // Resources/, Scenes/, StreamingAssets/
   std::filesystem::path dataDir;     // the player's data; empty keeps preferences in memory
   bool headless = true;
+  bool mute = false;  // the silent audio device even with a window
   bool simulatedClock = true;  // real time advances by exactly the frame time, so runs repeat
   std::string systemLanguage = "English";
   int screenWidth = 540;

@@ -1,6 +1,10 @@
-// Vibration: the device's vibration service. This desktop build has no vibrator yet: a request
-// is counted (tests and QA read the count) and otherwise does nothing.
+// Vibration: the device's vibration service. On the desktop a game controller's rumble stands in
+// for the phone's vibrator: the first attached controller that can rumble shakes for the given
+// time; without one (or in headless runs) a request does nothing. Every request is counted, so
+// tests and QA can see what the game asked for whatever the hardware.
 #pragma once
+
+#include <string>
 
 namespace engine {
 
@@ -10,6 +14,12 @@ class Vibration {
   static int RequestCount();
   static int LastMilliseconds();
   static void Reset();
+
+  // Whether the last request reached a controller's rumble; its name, or empty.
+  static bool lastRumbled();
+  static std::string controllerName();
+  // Closes the controller and its SDL subsystem (engine shutdown).
+  static void Shutdown();
 };
 
 }  // namespace engine

@@ -180,7 +180,13 @@ TEST_P(MissingTableTest, LoadEndStillRunsWithTheOtherTwo) {
   test::TestPackage package;
   package.AddScene("Start", ReadPackaged("Scenes/Start.json"));
   package.AddScene("Level1", ReadPackaged("Scenes/Level1.json"));
-  package.AddFile("Resources/Prefab/Pool.json", ReadPackaged("Resources/Prefab/Pool.json"));
+  // Every packaged resource: the level's materials and textures as well as the pool template.
+  const std::filesystem::path resources = std::filesystem::path(CHARMWALK_PACKAGE_DIR) / "Resources";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(resources))
+    if (entry.is_regular_file()) {
+      const std::string relative = std::filesystem::relative(entry.path(), CHARMWALK_PACKAGE_DIR).string();
+      package.AddFile(relative, ReadPackaged(relative));
+    }
   for (const char* table : {"BasicConfig", "Language", "MusicData"}) {
     const std::string file = std::string("StreamingAssets/Config/") + table + ".bytes";
     if (table != missing) package.AddFile(file, ReadPackaged(file));

@@ -1,0 +1,102 @@
+#include "app/WindowLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+namespace cw {
+
+std::filesystem::path WindowLoop::ScreenshotName(const std::filesystem::path& dir) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  for (int i = 0;; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "charmwalk-%s-%03d.png", stamp, i);
+    std::error_code ec;
+    if (!std::filesystem::exists(dir / name, ec)) return dir / name;
+  }
+}
+
+int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
+  std::string error;
+  auto window = engine::Window::Create(desc.window, error);
+  if (!window) {
+    std::cerr << "charmwalk: " << error << "; run with --headless where there is no display\n";
+    return 1;
+  }
+  auto renderer = engine::Renderer::Create(error);
+  if (!renderer) {
+    std::cerr << "charmwalk: the renderer cannot start: " << error << "\n";
+    return 1;
+  }
+  AppDesc ad = appDesc;
+  ad.headless = false;
+  App app(ad);
+  window->SyncScreen();  // the engine starts at its default size
+  if (!app.started()) return 1;
+
+  const bool capture = !desc.screenshot.empty();
+  bool f12 = false;
+  const int hook = app.engine().AddPhaseHook(engine::FramePhase::Render, [&] {
+    renderer->Render(window->drawableWidth(), window->drawableHeight());
+    f12 = engine::Input::GetKeyDown(engine::Key::F12);
+  });
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  int rc = 0;
+  const int frames = capture && desc.frames < 0 ? 1 : desc.frames;
+  for (int i = 0; frames < 0 || i < frames; ++i) {
+    if (!window->PollEvents() || engine::Application::quitRequested()) break;
+    const auto start = Clock::now();
+    const float dt = capture ? engine::Engine::DefaultFrameTime() : std::chrono::duration<float>(start - last).count();
+    last = start;
+    app.Frame(dt);
+    if (f12) {
+      std::error_code ec;
+      std::filesystem::create_directories(desc.screenshotDir, ec);
+      const auto file = ScreenshotName(desc.screenshotDir);
+      if (engine::Renderer::SaveScreenshot(file.string(), window->drawableWidth(), window->drawableHeight(), error))
+        engine::Log::Info("Screenshot saved: " + file.string());
+      else
+        engine::Log::Error("Screenshot not saved: " + error);
+    }
+    const bool lastFrame = frames >= 0 && i + 1 == frames;
+    if (capture && lastFrame) {
+      if (engine::Renderer::SaveScreenshot(desc.screenshot.string(), window->drawableWidth(), window->drawableHeight(),
+                                           error)) {
+        engine::Scene* active = app.engine().activeScene();
+        std::cout << "screenshot: " << desc.screenshot.string() << " (" << window->drawableWidth() << "x"
+                  << window->drawableHeight() << ", " << engine::Time::frameCount() << " frames, scene \""
+                  << (active ? active->name() : std::string()) << "\")\n";
+      } else {
+        std::cerr << "charmwalk: " << error << "\n";
+        rc = 1;
+      }
+    }
+    window->Swap();
+    // Pace to the target frame rate when vsync does not (or runs faster).
+    const int fps = engine::Application::targetFrameRate();
+    if (!capture && fps > 0) {
+      const auto budget = std::chrono::duration<double>(1.0 / fps);
+      const auto spent = Clock::now() - start;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  app.engine().RemovePhaseHook(hook);
+  return rc;
+}
+
+}  // namespace cw

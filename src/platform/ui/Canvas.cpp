@@ -1,0 +1,186 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Application.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/ObjectRef.h"
+#include "platform/object/Transform.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+int g_enableCounter = 0;
+
+struct Walk {
+  std::vector<UiQuad>* quads = nullptr;
+  std::vector<Graphic*>* targets = nullptr;
+  float scale = 1;
+};
+
+CanvasGroup::Effect ParentEffect(const GameObject& go) {
+  const GameObject* parent = go.ParentObject();
+  return parent ? CanvasGroup::EffectOn(*parent) : CanvasGroup::Effect{};
+}
+
+// The groups of one object over what its ancestors' groups made.
+CanvasGroup::Effect Combine(const GameObject& go, CanvasGroup::Effect inherited) {
+  CanvasGroup::Effect own;
+  bool ignoreParents = false;
+  bool any = false;
+  for (const auto& c : go.components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(c.get());
+    if (!group || !group->enabled() || group->IsDestroying()) continue;
+    any = true;
+    own.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    own.interactable = own.interactable && group->interactable;
+    own.blocksRaycasts = own.blocksRaycasts && group->blocksRaycasts;
+    ignoreParents = ignoreParents || group->ignoreParentGroups;
+  }
+  if (!any) return inherited;
+  if (ignoreParents) return own;
+  return {inherited.alpha * own.alpha, inherited.interactable && own.interactable,
+          inherited.blocksRaycasts && own.blocksRaycasts};
+}
+
+// Walks an active subtree from its root down; children are active when they are active themselves.
+void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
+  if (!go.activeSelf() || go.IsDestroying()) return;
+  const CanvasGroup::Effect group = Combine(go, inherited);
+  for (const auto& c : go.components()) {
+    if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+      rt->SyncLayout();
+      break;
+    }
+  }
+  for (const auto& c : go.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled() || g->IsDestroying()) continue;
+    if (walk.targets && g->raycastTarget && group.blocksRaycasts) walk.targets->push_back(g);
+    if (!walk.quads || group.alpha <= 0) continue;
+    const size_t first = walk.quads->size();
+    g->PopulateQuads(*walk.quads, walk.scale);
+    if (walk.quads->size() == first) continue;
+    const Matrix4 toWorld = go.transform().localToWorldMatrix();
+    for (size_t i = first; i < walk.quads->size(); ++i) {
+      UiQuad& q = (*walk.quads)[i];
+      for (Vector2& corner : q.corners) {
+        const Vector4 w = toWorld * Vector4(corner.x, corner.y, 0, 1);
+        corner = {w.x, w.y};
+      }
+      q.color.a *= group.alpha;
+    }
+  }
+  for (Transform* child : go.transform().children()) WalkTree(child->gameObject(), walk, group);
+}
+
+}  // namespace
+
+bool Canvas::isRootCanvas() const {
+  GameObject* parent = gameObject().ParentObject();
+  return !parent || parent->GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas* Canvas::RootOf(const GameObject& go) {
+  Canvas* root = nullptr;
+  for (const GameObject* g = &go; g; g = g->ParentObject())
+    if (auto* c = g->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  if (!isRootCanvas()) {
+    GameObject* parent = gameObject().ParentObject();
+    Canvas* root = parent ? RootOf(*parent) : nullptr;
+    return root ? root->scaleFactor() : 1.0f;
+  }
+  if (!scaleWithScreenSize) return 1.0f;
+  const float w = static_cast<float>(std::max(1, Screen::width()));
+  const float h = static_cast<float>(std::max(1, Screen::height()));
+  const float rw = std::max(1.0f, referenceResolution.x);
+  const float rh = std::max(1.0f, referenceResolution.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float logW = std::log2(w / rw);
+  const float logH = std::log2(h / rh);
+  return std::exp2(logW + (logH - logW) * match);
+}
+
+Vector2 Canvas::canvasSize() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+void Canvas::ApplyScreenPose() {
+  if (!isRootCanvas()) return;
+  Transform& t = transform();
+  const float s = scaleFactor();
+  t.set_rotation(math::Identity());
+  t.set_position({Screen::width() * 0.5f, Screen::height() * 0.5f, 0});
+  Vector3 parentScale{1, 1, 1};
+  if (Transform* p = t.parent()) parentScale = p->lossyScale();
+  const auto safe = [](float v) { return std::abs(v) < 1e-12f ? 1.0f : v; };
+  t.set_localScale({s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)});
+}
+
+void Canvas::CollectQuads(std::vector<UiQuad>& out) {
+  ApplyScreenPose();
+  if (!gameObject().activeInHierarchy()) return;
+  WalkTree(gameObject(), Walk{&out, nullptr, scaleFactor()}, ParentEffect(gameObject()));
+}
+
+void Canvas::CollectRaycastTargets(std::vector<Graphic*>& out) {
+  ApplyScreenPose();
+  if (!gameObject().activeInHierarchy()) return;
+  WalkTree(gameObject(), Walk{nullptr, &out, scaleFactor()}, ParentEffect(gameObject()));
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
+  std::vector<Canvas*> out;
+  for (const ObjectRef<Canvas>& ref : EventSystem::Canvases()) {
+    Canvas* c = ref.Get();
+    if (c && c->isActiveAndEnabled() && !c->IsDestroying() && c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableOrder_ < b->enableOrder_;
+  });
+  return out;
+}
+
+void Canvas::OnEnable() {
+  enableOrder_ = ++g_enableCounter;
+  if (auto* rt = GetComponent<RectTransform>()) rt->canvas_ = ObjectRef<Canvas>(this);
+  EventSystem::AddCanvas(this);
+  if (drawerToken_ == 0) {
+    ObjectRef<Canvas> self(this);
+    drawerToken_ = QuadBatch::AddDrawer(QuadSpace::Screen, 0, [self] {
+      if (Canvas* c = self.Get()) c->Draw();
+    });
+  }
+}
+
+void Canvas::OnDisable() {
+  if (auto* rt = GetComponent<RectTransform>(); rt && rt->canvas_.id() == GetInstanceID()) rt->canvas_ = ObjectRef<Canvas>();
+  EventSystem::RemoveCanvas(this);
+  if (drawerToken_ != 0) QuadBatch::RemoveDrawer(drawerToken_);
+  drawerToken_ = 0;
+}
+
+void Canvas::Update() { EventSystem::ProcessFrame(); }
+
+void Canvas::Draw() {
+  // The bottom canvas draws them all, so a sorting order changed at run time takes effect.
+  const std::vector<Canvas*> canvases = RootCanvasesInOrder();
+  if (canvases.empty() || canvases.front() != this) return;
+  std::vector<UiQuad> quads;
+  for (Canvas* c : canvases) c->CollectQuads(quads);
+  for (UiQuad& q : quads) QuadBatch::DrawScreenQuad(q.corners, q.uvs, q.color, std::move(q.texture));
+}
+
+}  // namespace engine

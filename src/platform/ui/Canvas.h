@@ -1,0 +1,60 @@
+// Canvas: the root of a screen-space interface, drawn over the 3D view. Its rectangle is the
+// screen scaled to the reference resolution: with scaleWithScreenSize the scale factor is
+// 2^lerp(log2(screenW/refW), log2(screenH/refH), matchWidthOrHeight), so 0 keeps the reference
+// width across the screen and 1 the reference height. World space of the canvas is screen
+// pixels, origin bottom-left, as Input gives them. Root canvases draw in sortingOrder (higher on
+// top); within one, objects draw in hierarchy order, children over their parent. A canvas inside
+// another one is a plain rectangle of its parent's drawing.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/MathUtil.h"
+#include "platform/object/Component.h"
+#include "platform/ui/UiQuad.h"
+
+namespace engine {
+
+class Graphic;
+class GameObject;
+
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay = 0 };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  bool scaleWithScreenSize = true;  // else one canvas unit is one pixel
+  Vector2 referenceResolution{750, 1334};
+  float matchWidthOrHeight = 0.5f;
+
+  bool isRootCanvas() const;
+  // Canvas units to pixels.
+  float scaleFactor() const;
+  // The canvas rectangle in canvas units.
+  Vector2 canvasSize() const;
+  // The root canvas above (or at) an object, or null.
+  static Canvas* RootOf(const GameObject& go);
+
+  // Lays out every rectangle of the canvas and collects what it draws, in drawing order, as
+  // screen-pixel quads with the group alpha applied.
+  void CollectQuads(std::vector<UiQuad>& out);
+  // Graphics that take pointer hits, in drawing order (first drawn first).
+  void CollectRaycastTargets(std::vector<Graphic*>& out);
+  // Enabled root canvases on active objects, bottom to top.
+  static std::vector<Canvas*> RootCanvasesInOrder();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Layout side: places the canvas object at the screen centre at the scale factor.
+  void ApplyScreenPose();
+
+ private:
+  void Draw();
+  int drawerToken_ = 0;
+  int enableOrder_ = 0;
+};
+
+}  // namespace engine

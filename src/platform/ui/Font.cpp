@@ -1,0 +1,282 @@
+#include "platform/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+bool EnsureTtf(std::string& error) {
+  if (TTF_WasInit() > 0) return true;
+  if (TTF_Init() != 0) {
+    error = std::string("the font library did not start: ") + TTF_GetError();
+    return false;
+  }
+  return true;
+}
+
+int ClampSize(int px) { return std::clamp(px, 1, 512); }
+
+// Decodes one UTF-8 sequence at i; malformed bytes read as U+FFFD one byte at a time.
+char32_t Decode(const std::string& s, size_t& i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+// Characters a line may break before or after without a space.
+bool BreaksAnywhere(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+         (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+struct Token {
+  std::string text;
+  bool space = false;
+};
+
+// Words, single ideographs and single spaces, in order.
+std::vector<Token> Tokenize(const std::string& line) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    const size_t start = i;
+    const char32_t cp = Decode(line, i);
+    const std::string ch = line.substr(start, i - start);
+    if (cp == U' ' || cp == U'\t') {
+      tokens.push_back({" ", true});
+    } else if (BreaksAnywhere(cp) || tokens.empty() || tokens.back().space || tokens.back().text.empty()) {
+      tokens.push_back({ch, false});
+      if (BreaksAnywhere(cp)) tokens.push_back({"", false});  // nothing may join it
+    } else {
+      tokens.back().text += ch;
+    }
+  }
+  std::erase_if(tokens, [](const Token& t) { return !t.space && t.text.empty(); });
+  return tokens;
+}
+
+std::vector<std::string> Characters(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t start = i;
+    Decode(s, i);
+    out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+void TrimEnd(std::string& s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+}
+
+}  // namespace
+
+Font::~Font() {
+  for (auto& [key, face] : faces_)
+    if (face && TTF_WasInit() > 0) TTF_CloseFont(face);
+}
+
+std::shared_ptr<Font> Font::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string& error) {
+  if (!EnsureTtf(error)) return nullptr;
+  auto font = std::make_shared<Font>();
+  font->bytes_ = std::move(bytes);
+  if (!font->AtSize(16)) {
+    error = std::string("not a font file: ") + TTF_GetError();
+    return nullptr;
+  }
+  return font;
+}
+
+std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the file";
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto font = LoadFromMemory(std::move(bytes), error);
+  if (font) font->set_name(file.stem().string());
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  static bool reported = false;
+  auto font = Resources::Load<Font>(kDefaultPath);
+  if (!font && !reported) {
+    reported = true;
+    Log::Error(std::string("Font: the game font \"") + kDefaultPath + "\" is missing; texts are not drawn");
+  }
+  return font;
+}
+
+_TTF_Font* Font::AtSize(int pixelSize, int outline) {
+  pixelSize = ClampSize(pixelSize);
+  const auto key = std::make_pair(pixelSize, outline);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  std::string error;
+  if (bytes_.empty() || !EnsureTtf(error)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (face) {
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(face, outline);
+  }
+  faces_[key] = face;
+  return face;
+}
+
+int Font::LineHeight(int pixelSize) {
+  TTF_Font* f = AtSize(pixelSize);
+  return f ? TTF_FontLineSkip(f) : 0;
+}
+
+int Font::Width(int pixelSize, const std::string& utf8) {
+  TTF_Font* f = AtSize(pixelSize);
+  if (!f || utf8.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+bool Font::HasCharacter(char32_t codepoint) {
+  TTF_Font* f = AtSize(16);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint)) != 0;
+}
+
+std::vector<std::string> Font::WrapLines(int pixelSize, const std::string& utf8, float maxWidth) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = utf8.find('\n', start);
+    std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    if (maxWidth <= 0) {
+      out.push_back(para);
+    } else {
+      std::string line;
+      const auto fits = [&](const std::string& s) { return Width(pixelSize, s) <= maxWidth; };
+      const auto place = [&](const std::string& piece) {
+        if (line.empty() || fits(line + piece)) {
+          line += piece;
+          return;
+        }
+        TrimEnd(line);
+        out.push_back(line);
+        line = piece == " " ? "" : piece;
+      };
+      for (const Token& t : Tokenize(para)) {
+        if (t.space) {
+          if (!line.empty()) place(" ");
+          continue;
+        }
+        if (Width(pixelSize, t.text) > maxWidth) {
+          for (const std::string& ch : Characters(t.text)) place(ch);  // a word wider than the box
+        } else {
+          place(t.text);
+        }
+      }
+      TrimEnd(line);
+      out.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+Font::Raster Font::Rasterize(int pixelSize, const std::vector<std::string>& lines, LineAlignment alignment,
+                             float lineSpacing, int outlinePixels) {
+  Raster r;
+  TTF_Font* face = AtSize(pixelSize);
+  if (!face) return r;
+  const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+  if (!anyText) return r;
+  outlinePixels = std::clamp(outlinePixels, 0, 64);
+  TTF_Font* outlineFace = outlinePixels > 0 ? AtSize(pixelSize, outlinePixels) : nullptr;
+  const int pad = outlineFace ? outlinePixels : 0;
+  const int step = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * lineSpacing)));
+  const int height = TTF_FontHeight(face);
+  std::vector<int> widths;
+  int maxWidth = 0;
+  for (const std::string& line : lines) {
+    widths.push_back(Width(pixelSize, line));
+    maxWidth = std::max(maxWidth, widths.back());
+  }
+  r.width = maxWidth + 2 * pad;
+  r.height = step * static_cast<int>(lines.size() - 1) + height + 2 * pad;
+  if (r.width <= 0 || r.height <= 0) return {};
+  std::vector<std::uint8_t> fill(static_cast<size_t>(r.width) * r.height * 4, 0);
+  std::vector<std::uint8_t> outline;
+  if (outlineFace) outline.assign(fill.size(), 0);
+  for (size_t i = 0; i < fill.size(); i += 4) fill[i] = fill[i + 1] = fill[i + 2] = 255;
+  for (size_t i = 0; i < outline.size(); i += 4) outline[i] = outline[i + 1] = outline[i + 2] = 255;
+
+  // Coverage of a rendered line into a buffer (top-down rows), keeping the larger alpha.
+  const auto blit = [&](std::vector<std::uint8_t>& into, SDL_Surface* s, int x0, int y0) {
+    if (!s) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+      const int ty = y0 + y;
+      if (ty < 0 || ty >= r.height) continue;
+      for (int x = 0; x < rgba->w; ++x) {
+        const int tx = x0 + x;
+        if (tx < 0 || tx >= r.width) continue;
+        const std::uint8_t a = px[y * rgba->pitch + x * 4 + 3];
+        std::uint8_t& dst = into[(static_cast<size_t>(ty) * r.width + tx) * 4 + 3];
+        dst = std::max(dst, a);
+      }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+  };
+  const SDL_Color white{255, 255, 255, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const int slack = maxWidth - widths[i];
+    const int x = pad + (alignment == LineAlignment::Left ? 0 : alignment == LineAlignment::Center ? slack / 2 : slack);
+    const int y = pad + step * static_cast<int>(i);
+    blit(fill, TTF_RenderUTF8_Blended(face, lines[i].c_str(), white), x, y);
+    if (outlineFace) blit(outline, TTF_RenderUTF8_Blended(outlineFace, lines[i].c_str(), white), x - pad, y - pad);
+  }
+  const auto texture = [&](const std::vector<std::uint8_t>& pixels) {
+    auto t = std::make_shared<Texture2D>();
+    t->SetPixelsTopDown(r.width, r.height, pixels.data(), r.width * 4);
+    t->wrapMode = WrapMode::Clamp;
+    t->filterMode = FilterMode::Bilinear;
+    t->mipmaps = false;
+    return t;
+  };
+  r.fill = texture(fill);
+  if (outlineFace) r.outline = texture(outline);
+  return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+int PixelSize(int fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
+
+}  // namespace
+
+Text::Text() { raycastTarget = false; }
+
+Font* Text::ResolveFont() {
+  if (!font) font = Font::Default();
+  return font.get();
+}
+
+std::vector<std::string> Text::Lines(float canvasScale) {
+  Font* f = ResolveFont();
+  if (!f) return {};
+  RectTransform* rt = rectTransform();
+  const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width * canvasScale : 0;
+  // A rectangle of no width wraps nothing rather than one character per line.
+  return f->WrapLines(PixelSize(fontSize, canvasScale), text, wrap > 0 ? wrap + 0.5f : 0);
+}
+
+float Text::preferredWidth() {
+  Font* f = ResolveFont();
+  if (!f) return 0;
+  const Canvas* c = canvas();
+  const float scale = c ? c->scaleFactor() : 1;
+  int widest = 0;
+  for (const std::string& line : f->WrapLines(PixelSize(fontSize, scale), text, 0))
+    widest = std::max(widest, f->Width(PixelSize(fontSize, scale), line));
+  return static_cast<float>(widest) / scale;
+}
+
+float Text::preferredHeight() {
+  Font* f = ResolveFont();
+  if (!f) return 0;
+  const Canvas* c = canvas();
+  const float scale = c ? c->scaleFactor() : 1;
+  const auto lines = Lines(scale);
+  if (lines.empty()) return 0;
+  const int px = PixelSize(fontSize, scale);
+  const float step = std::lround(f->LineHeight(px) * lineSpacing);
+  return (step * static_cast<float>(lines.size() - 1) + static_cast<float>(f->LineHeight(px))) / scale;
+}
+
+void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
+  RectTransform* rt = rectTransform();
+  Font* f = ResolveFont();
+  if (!rt || !f || text.empty() || canvasScale <= 0) return;
+  const Rect r = rt->rect();
+  const int px = PixelSize(fontSize, canvasScale);
+  const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
+  const int column = AnchorColumn(alignment);
+  const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width * canvasScale : 0;
+  std::string key = text;
+  key += '\x1f' + std::to_string(px) + ':' + std::to_string(std::lround(wrap)) + ':' + std::to_string(column) + ':' +
+         std::to_string(lineSpacing) + ':' + std::to_string(outlinePx) + ':' +
+         std::to_string(reinterpret_cast<std::uintptr_t>(f));
+  if (key != cacheKey_) {
+    cacheKey_ = key;
+    const auto lines = Lines(canvasScale);
+    raster_ = f->Rasterize(px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
+    rasterScale_ = canvasScale;
+    // A block larger than any GPU takes as one texture is drawn from a smaller raster instead.
+    const int largest = std::max(raster_.width, raster_.height);
+    if (largest > Font::kMaxRaster) {
+      const float shrink = static_cast<float>(Font::kMaxRaster) / static_cast<float>(largest) * 0.95f;
+      raster_ = f->Rasterize(std::max(1, static_cast<int>(px * shrink)), lines, static_cast<Font::LineAlignment>(column),
+                             lineSpacing, static_cast<int>(outlinePx * shrink));
+      rasterScale_ = canvasScale * shrink;
+    }
+  }
+  if (!raster_.fill) return;
+  const float w = raster_.width / rasterScale_;
+  const float h = raster_.height / rasterScale_;
+  const float x = column == 0 ? r.xMin() : column == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+  const int row = AnchorRow(alignment);
+  const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + h * 0.5f : r.yMin() + h;
+  // Whole pixels on screen keep the glyphs crisp; the canvas maps one unit to canvasScale pixels.
+  const float snap = 1.0f / canvasScale;
+  const float x0 = std::round(x / snap) * snap;
+  const float y1 = std::round(top / snap) * snap;
+  const auto quad = [&](const std::shared_ptr<Texture2D>& tex, const Vector4& tint) {
+    UiQuad q;
+    q.corners = {Vector2{x0, y1 - h}, {x0, y1}, {x0 + w, y1}, {x0 + w, y1 - h}};
+    q.uvs = {Vector2{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    q.color = tint;
+    q.texture = tex;
+    out.push_back(std::move(q));
+  };
+  if (raster_.outline) quad(raster_.outline, {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a});
+  quad(raster_.fill, color);
+}
+
+}  // namespace engine
