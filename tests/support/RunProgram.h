@@ -13,4 +13,15 @@ struct ProgramOutput {
 // `program` is a file name in the build folder ("charmwalk"); args are passed to the shell as is.
 ProgramOutput RunProgram(const std::string& program, const std::string& args);
 
+// A shell command line, run as it is.
+ProgramOutput RunShell(const std::string& command);
+
+// Whether windowed runs can be tested here (Xvfb's xvfb-run is installed).
+bool HaveXvfb();
+
+// As RunProgram, in a window on a private Xvfb display of its own. The display and GL drivers
+// keep allocations for the life of the process that are not ours, so a sanitized run checks
+// memory errors there but not leaks (the headless tests check those).
+ProgramOutput RunOnXvfb(const std::string& program, const std::string& args);
+
 }  // namespace cw::test

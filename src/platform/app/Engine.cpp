@@ -37,7 +37,7 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   app.persistentDataPath = desc_.dataDir;
   app.systemLanguage = desc_.systemLanguage;
   app.headless = desc_.headless;
-  Screen::MutableState() = Screen::State{desc_.screenWidth, desc_.screenHeight, -2};
+  Screen::MutableState() = Screen::State{desc_.screenWidth, desc_.screenHeight, -2, std::nullopt};
   Resources::SetRoot(desc_.packageDir / "Resources");
   Resources::RegisterDefaultLoaders();
   // Headless runs have no sound; a muted or soundless machine gets the silent device.

@@ -3,8 +3,6 @@
 // Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -20,35 +18,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
+#include "support/RunProgram.h"
 #include "support/TestEngine.h"
 
 namespace engine {
 namespace {
-
-struct Shell {
-  int code = -1;
-  std::string text;
-};
-
-// The display and GL drivers keep allocations for the life of the process that are not ours, so
-// a sanitized game run checks memory errors but not leaks (the headless tests check those).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kGameEnv = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-constexpr const char* kGameEnv = "";
-#endif
-
-Shell RunShell(const std::string& command) {
-  Shell out;
-  FILE* pipe = popen((kGameEnv + command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.text.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 Vector3 Rgb(const Texture2D& img, float x, float y) {
   return Vector3(img.GetPixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)))) * 255.0f;
@@ -62,10 +36,9 @@ float Diff(const Vector3& a, const Vector3& b) {
 class Level1Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!cw::test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string shot = (dir_ / "level1.png").string();
-    const Shell run = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(CHARMWALK_BIN_DIR) +
-                          "/charmwalk --mute --data-dir " + (dir_ / "data").string() + " --screenshot " + shot +
+    const auto run = cw::test::RunOnXvfb("charmwalk", "--mute --data-dir " + (dir_ / "data").string() + " --screenshot " + shot +
                           " --frames 40");
     ASSERT_EQ(run.code, 0) << run.text;
     ASSERT_NE(run.text.find("(540x960, 40 frames, scene \"Level1\")"), std::string::npos) << run.text;

@@ -4,8 +4,6 @@
 // where Xvfb is not installed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -16,35 +14,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
+#include "support/RunProgram.h"
 #include "support/TestEngine.h"
 
 namespace engine {
 namespace {
-
-struct Shell {
-  int code = -1;
-  std::string text;
-};
-
-// The display and GL drivers keep allocations for the life of the process that are not ours, so
-// a sanitized game run checks memory errors but not leaks (the headless tests check those).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kGameEnv = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-constexpr const char* kGameEnv = "";
-#endif
-
-Shell RunShell(const std::string& command) {
-  Shell out;
-  FILE* pipe = popen((kGameEnv + command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.text.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 constexpr const char* kScene = R"({"name": "Picture", "objects": [
   {"name": "Cam", "position": [0, 0, -10],
@@ -72,7 +46,7 @@ constexpr const char* kScene = R"({"name": "Picture", "objects": [
 class RendererPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!cw::test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     pkg_.AddScene("Picture", kScene);
     pkg_.WriteBuildList();
     pkg_.AddFile("Resources/White.mat", R"({"shader": "UnlitColor"})");
@@ -80,8 +54,7 @@ class RendererPicture : public ::testing::Test {
     pkg_.AddFile("Resources/Lit.mat", R"({"shader": "Lit", "color": [1, 1, 1, 1]})");
     pkg_.AddFile("Resources/Veil.mat", R"({"shader": "UnlitColor", "color": [1, 1, 1, 0.5], "transparent": true})");
     const std::string shot = (dir_ / "picture.png").string();
-    const Shell run = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(CHARMWALK_BIN_DIR) +
-                               "/charmwalk --mute --package " + pkg_.path().string() + " --data-dir " +
+    const auto run = cw::test::RunOnXvfb("charmwalk", "--mute --package " + pkg_.path().string() + " --data-dir " +
                                (dir_ / "data").string() + " --windowed 400x300 --screenshot " + shot + " --frames 3");
     ASSERT_EQ(run.code, 0) << run.text;
     std::string error;
@@ -132,7 +105,7 @@ namespace engine {
 namespace {
 
 TEST(WindowedRun, F12SavesAScreenshotIntoTheDataFolder) {
-  if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!cw::test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   cw::test::TestPackage pkg;
   pkg.AddScene("Picture", kScene);
   pkg.WriteBuildList();
@@ -142,8 +115,7 @@ TEST(WindowedRun, F12SavesAScreenshotIntoTheDataFolder) {
   pkg.AddFile("Resources/Veil.mat", R"({"shader": "UnlitColor", "transparent": true})");
   pkg.AddFile("f12.txt", "3 key f12 down\n4 key f12 up\n");
   cw::test::TempDir dir;
-  const Shell run = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(CHARMWALK_BIN_DIR) +
-                             "/charmwalk --mute --package " + pkg.path().string() + " --data-dir " + dir.path().string() +
+  const auto run = cw::test::RunOnXvfb("charmwalk", "--mute --package " + pkg.path().string() + " --data-dir " + dir.path().string() +
                              " --windowed 200x300 --frames 8 --script " + (pkg.path() / "f12.txt").string());
   ASSERT_EQ(run.code, 0) << run.text;
   int pngs = 0;

@@ -123,12 +123,12 @@ TEST_F(TextTest, AlignmentPlacesTheLinesInTheRectangle) {
     ASSERT_EQ(quads.size(), 1u);
     const Vector2 lo = quads[0].corners[0], hi = quads[0].corners[2];
     EXPECT_GT(hi.x - lo.x, 100);
-    if (c.column == 0) EXPECT_NEAR(lo.x, -300, 1);
-    if (c.column == 1) EXPECT_NEAR((lo.x + hi.x) / 2, 0, 1);
-    if (c.column == 2) EXPECT_NEAR(hi.x, 300, 1);
-    if (c.row == 0) EXPECT_NEAR(hi.y, 150, 1);
-    if (c.row == 1) EXPECT_NEAR((lo.y + hi.y) / 2, 0, 1);
-    if (c.row == 2) EXPECT_NEAR(lo.y, -150, 1);
+    if (c.column == 0) { EXPECT_NEAR(lo.x, -300, 1); }
+    if (c.column == 1) { EXPECT_NEAR((lo.x + hi.x) / 2, 0, 1); }
+    if (c.column == 2) { EXPECT_NEAR(hi.x, 300, 1); }
+    if (c.row == 0) { EXPECT_NEAR(hi.y, 150, 1); }
+    if (c.row == 1) { EXPECT_NEAR((lo.y + hi.y) / 2, 0, 1); }
+    if (c.row == 2) { EXPECT_NEAR(lo.y, -150, 1); }
   }
 }
 
