@@ -23,6 +23,7 @@ struct CommandLine {
   std::filesystem::path dataDir;   // empty: the default data folder
   std::filesystem::path packageDir;  // empty: found beside the executable
   std::filesystem::path script;
+  std::filesystem::path settingsFile;  // empty: <data folder>/charmwalk.settings.json if any
   std::string language;  // empty: the system's
   std::vector<std::string> prefsArgs;  // set when the first word is "prefs"
   bool prefs = false;
