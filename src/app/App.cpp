@@ -2,14 +2,52 @@
 
 #include <cstdlib>
 
+#include "ads/AdsMainThreadQueue.h"
+#include "ads/BrindleSDK.h"
+#include "ads/GameAdsManager.h"
+#include "ads/OrvWrapper.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/HollowmereSDK.h"
+#include "analytics/LocalCityGet.h"
+#include "analytics/OrvConfigGetter.h"
 #include "core/startup/GameComponents.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/object/GameObject.h"
+#include "platform/settings/Settings.h"
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/net/WebRequest.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
 namespace cw {
+
+namespace {
+
+// The routines that run once at application start, before the first scene: the ads (with the
+// usage statistics) and the publisher's analytics; then the remote ad configuration, when its
+// service is set. What an earlier App of this process left behind is dropped first.
+void StartServices() {
+  AdsMainThreadQueue::Clear();
+  OrvWrapper::Reset();
+  SableSdk::Analytics::AnalyticsManager::Reset();
+  BrindleSDK::Reset();
+  GameAdsManager::Instance = nullptr;
+  LocalCityGet::response.reset();
+  OrvConfigGetter::channel = "IOS";
+  engine::SystemInfo::MutableOverrides().appVersion = CHARMWALK_VERSION;
+
+  BrindleSDK::OnInit();
+  HollowmereSDK::OnGameStart();
+  if (OrvConfigGetter::HasServiceAddress()) {
+    engine::GameObject* go = engine::GameObject::Create("OrvConfigGetter");
+    engine::GameObject::DontDestroyOnLoad(go);
+    go->AddComponent<OrvConfigGetter>()->OnInit(engine::Settings::GetString(OrvConfigGetter::kChannelKey));
+  }
+}
+
+}  // namespace
 
 App::App(AppDesc desc) : desc_(std::move(desc)) {
   RegisterGameComponents();
@@ -17,6 +55,7 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   engine::EngineDesc ed;
   ed.packageDir = desc_.packageDir;
   ed.dataDir = desc_.dataDir;
+  ed.settingsFile = desc_.settingsFile;
   ed.headless = desc_.headless;
   ed.mute = desc_.mute;
   ed.simulatedClock = desc_.headless;
@@ -26,11 +65,16 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
     engine::Log::Error("No scenes in the build list of " + desc_.packageDir.string() + "; nothing to start");
     return;
   }
+  StartServices();
   started_ = engine_->sceneManager().LoadSceneNow(0) != nullptr;
 }
 
 App::~App() {
   if (engine_) engine_->SendApplicationQuit();
+  engine_.reset();
+  // The SDK's listeners and class handle go while the Java runtime is surely still there.
+  OrvWrapper::Reset();
+  AdsMainThreadQueue::Clear();
 }
 
 void App::Frame() { Frame(engine::Engine::DefaultFrameTime()); }
@@ -45,6 +89,10 @@ int App::RunHeadless(int frames) {
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (engine::Application::quitRequested()) break;
     Frame();
+    // The simulated clock runs far ahead of the wall clock, so a web request would otherwise
+    // finish at a frame that depends on the network. Waiting here makes each request sent in
+    // a frame complete in the next one (or fail by its own time-out).
+    engine::WebRequest::WaitForNetworkIdle(std::chrono::seconds(engine::WebRequest::kDefaultTimeoutSeconds + 1));
   }
   return 0;
 }

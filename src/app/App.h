@@ -16,6 +16,7 @@ namespace cw {
 struct AppDesc {
   std::filesystem::path packageDir;
   std::filesystem::path dataDir;
+  std::filesystem::path settingsFile;  // empty: the one in the data folder, if any
   bool headless = true;
   bool mute = false;  // silent audio device
   std::string systemLanguage;  // empty: from the environment's locale

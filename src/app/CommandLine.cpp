@@ -22,6 +22,7 @@ std::string CommandLine::Usage() {
          "  --frames N        stop after N frames\n"
          "  --data-dir DIR    the player's data folder (default $XDG_DATA_HOME/charmwalk)\n"
          "  --package DIR     the packaged game data (default: beside the executable)\n"
+         "  --settings FILE   the settings file (default: charmwalk.settings.json in the data folder)\n"
          "  --language NAME   the device language to report (English, ChineseSimplified, Japanese, ...)\n"
          "  --script FILE     injected input for headless runs, one event a line:\n"
          "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n"
@@ -86,12 +87,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       cl.windowed = std::make_pair(w, h);
-    } else if (a == "--package" || a == "--script" || a == "--language" || a == "--screenshot") {
+    } else if (a == "--package" || a == "--script" || a == "--language" || a == "--screenshot" ||
+               a == "--settings") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--screenshot") cl.screenshot = *v;
       else if (a == "--package") cl.packageDir = *v;
       else if (a == "--script") cl.script = *v;
+      else if (a == "--settings") cl.settingsFile = *v;
       else cl.language = *v;
     } else {
       error = "unknown option \"" + a + "\"";

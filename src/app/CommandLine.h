@@ -24,6 +24,7 @@ struct CommandLine {
   std::filesystem::path packageDir;  // empty: found beside the executable
   std::filesystem::path script;
   std::filesystem::path screenshot;  // with a window: render, write this PNG after --frames, quit
+  std::filesystem::path settingsFile;  // empty: <data folder>/charmwalk.settings.json if any
   std::string language;  // empty: the system's
   std::vector<std::string> prefsArgs;  // set when the first word is "prefs"
   bool prefs = false;

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   cw::AppDesc desc;
   desc.packageDir = cl->packageDir.empty() ? cw::App::DefaultPackageDir(argv[0]) : cl->packageDir;
   desc.dataDir = dataDir;
+  desc.settingsFile = cl->settingsFile;
   desc.headless = true;
   desc.mute = cl->mute;
   desc.systemLanguage = cl->language;

@@ -48,7 +48,12 @@ std::string RunOnce(const std::string& script) {
   EXPECT_EQ(app.RunHeadless(240), 0);
   std::string out = "frames " + std::to_string(engine::Time::frameCount()) + " time " + std::to_string(engine::Time::time()) + "\n";
   out += Summary(app.engine());
-  for (const auto& line : log.Lines()) out += std::string(engine::LogLevelName(line.level)) + ": " + line.text + "\n";
+  for (const auto& line : log.Lines()) {
+    // The ads SDK answers from a thread of its own, so the frame its lines fall in varies; the
+    // Java runtime starts once per process.
+    if (line.text.rfind("orv ", 0) == 0 || line.text.rfind("Java runtime", 0) == 0) continue;
+    out += std::string(engine::LogLevelName(line.level)) + ": " + line.text + "\n";
+  }
   return out;
 }
 

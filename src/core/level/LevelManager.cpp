@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "analytics/GameAllAnalytics.h"
+#include "analytics/HollowmereSDK.h"
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
 #include "platform/object/ObjectRef.h"
@@ -98,17 +100,34 @@ void LevelManager::LoadScene(const std::string& sceneName, std::function<void()>
   if (registered) ForgetIfRefused(loadCallsByName_, sceneName, op);
 }
 
-void LevelManager::StartLevel() { CurLevelScore = 0; }
+namespace {
+
+std::string ActiveSceneName() {
+  engine::Scene* active = engine::Engine::Current().sceneManager().GetActiveScene();
+  return active ? active->name() : std::string();
+}
+
+}  // namespace
+
+void LevelManager::StartLevel() {
+  GameAllAnalytics::SendStart();
+  CurLevelScore = 0;
+  HollowmereSDK::SendStart(ActiveSceneName(), GameData::CoinCount());
+}
 
 void LevelManager::OpenWinPanel(int) {
   if (isComplete) return;
   isComplete = true;
+  GameAllAnalytics::SendWin();
+  HollowmereSDK::SendComplete(ActiveSceneName(), GameData::CoinCount());
   engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
 }
 
 void LevelManager::OpenLosePanel() {
   if (isComplete) return;
   isComplete = true;
+  GameAllAnalytics::SendLose();
+  HollowmereSDK::SendFailed(ActiveSceneName(), GameData::CoinCount());
 }
 
 void LevelManager::GoNextLevel(std::function<void()> endAction) {
@@ -119,13 +138,17 @@ void LevelManager::GoNextLevel(std::function<void()> endAction) {
   LoadScene(CurSceneIndex, [this, endAction = std::move(endAction)] {
     InitPlayer();
     if (endAction) endAction();
+    HollowmereSDK::SendStart(ActiveSceneName(), GameData::CoinCount());
   }, engine::LoadSceneMode::Single);
 }
 
 void LevelManager::OnReset() {
   engine::Scene* active = Scenes().GetActiveScene();
   if (!active) return;
-  LoadScene(active->name(), [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
+  const std::string name = active->name();
+  LoadScene(name, [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
+  GameAllAnalytics::SendReset();
+  HollowmereSDK::SendReStart(name, GameData::CoinCount());
 }
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 #include "core/startup/GameComponents.h"
 
+#include "ads/GameAdsManager.h"
+#include "analytics/OrvConfigGetter.h"
 #include "core/assets/AssetManager.h"
 #include "core/assets/Pools.h"
 #include "core/audio/AudioManager.h"
@@ -20,6 +22,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AudioManager>("AudioManager");
   ComponentRegistry::Register<LevelManager>("LevelManager");
   ComponentRegistry::Register<UIManager>("UIManager");
+  ComponentRegistry::Register<GameAdsManager>("GameAdsManager");
+  ComponentRegistry::Register<OrvConfigGetter>("OrvConfigGetter");
   Pools::Register();
   Road::Register();
 }

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/Input.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
@@ -16,6 +17,9 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/FacebookSdk.h"
+#include "platform/sdk/GameAnalyticsSdk.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/time/Time.h"
 
@@ -31,6 +35,9 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   Input::Reset();
   WebRequest::Reset();
   Resources::Reset();
+  FacebookSdk::Reset();
+  GameAnalyticsSdk::Reset();
+  Settings::Load(Settings::Locate(desc_.settingsFile, desc_.dataDir));
   auto& app = Application::MutableState();
   app = Application::State{};
   app.dataPath = desc_.packageDir;
@@ -45,6 +52,7 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   RegisterRenderTypes();
   RegisterUiTypes();
   if (!desc_.dataDir.empty()) PlayerPrefs::Open(PrefsFileIn(desc_.dataDir));
+  ConfigureJava();
   if (!desc_.packageDir.empty()) scenes_.LoadBuildList(desc_.packageDir / "Scenes");
 }
 
@@ -59,6 +67,25 @@ Engine::~Engine() {
   Resources::Reset();
   WebRequest::Reset();
   g_current = nullptr;
+}
+
+// The Java side finds the packaged classes and the data folder, and the stand-in ads SDK
+// takes its options from the settings.
+void Engine::ConfigureJava() {
+  JavaRuntimeOptions java;
+  if (!desc_.packageDir.empty()) java.classFolder = desc_.packageDir / "Java";
+  java.properties["charmwalk.dataDir"] = desc_.dataDir.string();
+  static const std::pair<const char*, const char*> kSdkOptions[] = {
+      {"sdkReadyDelayMs", "orv.readyDelayMs"},
+      {"sdkRewardEarned", "orv.rewardEarned"},
+      {"sdkNativeLoadFailures", "orv.nativeLoadFailures"},
+      {"sdkNativeRenderFailures", "orv.nativeRenderFailures"},
+      {"sdkUserId", "orv.userId"},
+  };
+  // An option not set is passed empty, the stand-in's "use the default", so that what an
+  // earlier engine of this process set does not linger in the JVM.
+  for (const auto& [setting, property] : kSdkOptions) java.properties[property] = Settings::GetString(setting);
+  JavaRuntime::Configure(std::move(java));
 }
 
 Engine& Engine::Current() {

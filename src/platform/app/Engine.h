@@ -27,6 +27,8 @@ class Scene;
 struct EngineDesc {
   std::filesystem::path packageDir;  // Resources/, Scenes/, StreamingAssets/
   std::filesystem::path dataDir;     // the player's data; empty keeps preferences in memory
+  // The settings file; empty: <dataDir>/charmwalk.settings.json when it exists, else none.
+  std::filesystem::path settingsFile;
   bool headless = true;
   bool mute = false;  // the silent audio device even with a window
   bool simulatedClock = true;  // real time advances by exactly the frame time, so runs repeat
@@ -82,6 +84,7 @@ class Engine {
  private:
   void Activate(Component* component);
   void Deactivate(Component* component);
+  void ConfigureJava();
   void RunStarts();
   void RunHooks(std::vector<Component*>& list, void (Component::*hook)());
   void RunPhase(FramePhase phase);

@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,9 @@ struct SinkEntry {
 
 struct LogState {
   std::mutex mutex;
+  // Held while sinks run, so that a sink removed on one thread is not still being called on
+  // another; recursive because a sink may log or remove sinks itself.
+  std::recursive_mutex dispatch;
   std::vector<SinkEntry> sinks;
   int nextHandle = 1;
   bool consoleEnabled = true;
@@ -51,7 +55,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (state.sinks.empty()) return;
     sinks = state.sinks;  // a sink may add or remove sinks; call a snapshot outside the lock
   }
-  for (const SinkEntry& entry : sinks) entry.sink(level, message);
+  std::lock_guard dispatching(state.dispatch);
+  for (const SinkEntry& entry : sinks) {
+    bool live;
+    {
+      std::lock_guard lock(state.mutex);
+      live = std::any_of(state.sinks.begin(), state.sinks.end(), [&](const SinkEntry& e) { return e.handle == entry.handle; });
+    }
+    if (live) entry.sink(level, message);
+  }
 }
 
 int Log::AddSink(Sink sink) {
@@ -64,6 +76,7 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int handle) {
   LogState& state = State();
+  std::lock_guard dispatching(state.dispatch);
   std::lock_guard lock(state.mutex);
   std::erase_if(state.sinks, [handle](const SinkEntry& e) { return e.handle == handle; });
 }

@@ -66,11 +66,14 @@ TEST_F(WebRequestTest, AMissingFileOrAFolderFailsWithAnErrorText) {
 }
 
 TEST_F(WebRequestTest, OtherSchemesAreRefused) {
-  auto request = WebRequest::Get("https://example.invalid/config")->SendWebRequest();
+  auto request = WebRequest::Get("ftp://example.invalid/config")->SendWebRequest();
+  auto bare = WebRequest::Get("config.json")->SendWebRequest();
   te_->Step();
   EXPECT_TRUE(request->isDone());
   EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
-  EXPECT_EQ(request->error(), "Unsupported protocol: https");
+  EXPECT_EQ(request->error(), "Unsupported protocol: ftp");
+  EXPECT_TRUE(bare->isDone());
+  EXPECT_EQ(bare->error(), "Malformed address: config.json");
 }
 
 TEST_F(WebRequestTest, AnUnsentRequestNeverCompletesAndSendingTwiceRunsItOnce) {

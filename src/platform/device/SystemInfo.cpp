@@ -1,0 +1,96 @@
+#include "platform/device/SystemInfo.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "platform/app/Application.h"
+
+namespace engine {
+
+namespace {
+
+struct Cache {
+  SystemInfo::Overrides overrides;
+  std::string deviceId;
+};
+
+Cache& State() {
+  static Cache cache;
+  return cache;
+}
+
+std::string RandomHex32() {
+  std::random_device rd;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 32; ++i) out.push_back(kHex[rd() & 0xF]);
+  return out;
+}
+
+bool IsHex32(const std::string& text) {
+  return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+}  // namespace
+
+std::string SystemInfo::deviceUniqueIdentifier() {
+  Cache& s = State();
+  if (s.overrides.deviceId) return *s.overrides.deviceId;
+  if (!s.deviceId.empty()) return s.deviceId;
+  const auto& folder = Application::persistentDataPath();
+  if (!folder.empty()) {
+    const auto file = folder / "device-id";
+    std::string stored;
+    if (std::ifstream in(file); in) std::getline(in, stored);
+    if (IsHex32(stored)) return s.deviceId = stored;
+    std::string made = RandomHex32();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << made << '\n';
+    return s.deviceId = made;
+  }
+  return s.deviceId = RandomHex32();
+}
+
+std::string SystemInfo::deviceModel() {
+  if (State().overrides.deviceModel) return *State().overrides.deviceModel;
+  utsname u{};
+  if (uname(&u) != 0) return "Unknown";
+  return std::string(u.machine) + " " + u.sysname;
+}
+
+NetworkReachability SystemInfo::internetReachability() {
+  if (State().overrides.reachability) return *State().overrides.reachability;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
+      up = true;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+float SystemInfo::screenDpi() { return State().overrides.dpi.value_or(96.0f); }
+
+SafeArea SystemInfo::safeArea() {
+  if (State().overrides.safeArea) return *State().overrides.safeArea;
+  return SafeArea{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+std::string SystemInfo::appVersion() { return State().overrides.appVersion.value_or("0.0.0"); }
+
+SystemInfo::Overrides& SystemInfo::MutableOverrides() { return State().overrides; }
+
+void SystemInfo::Reset() { State() = Cache{}; }
+
+}  // namespace engine

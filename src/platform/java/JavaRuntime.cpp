@@ -1,0 +1,174 @@
+#include "platform/java/JavaRuntime.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "platform/java/JniSupport.h"
+#include "platform/log/Log.h"
+
+#ifndef CHARMWALK_JAVA_HOME
+#define CHARMWALK_JAVA_HOME ""
+#endif
+
+namespace engine {
+namespace {
+
+struct State {
+  std::recursive_mutex mutex;
+  JavaRuntimeOptions options;
+  bool tried = false;
+  JavaVM* vm = nullptr;
+  std::string failure;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::filesystem::path JavaHome(const JavaRuntimeOptions& options) {
+  if (!options.javaHome.empty()) return options.javaHome;
+  if (const char* env = std::getenv("JAVA_HOME"); env && *env) return env;
+  return CHARMWALK_JAVA_HOME;
+}
+
+std::string ClassPath(const std::filesystem::path& folder) {
+  std::vector<std::string> jars;
+  std::error_code ec;
+  if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() == ".jar") jars.push_back(entry.path().string());
+    }
+  }
+  std::sort(jars.begin(), jars.end());
+  std::string out;
+  for (const auto& jar : jars) out += (out.empty() ? "" : ":") + jar;
+  return out;
+}
+
+void SetPropertyInVm(const std::string& key, const std::string& value) {
+  JNIEnv* env = jni::Env();
+  jclass system = env->FindClass("java/lang/System");
+  jmethodID set = env->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+  jstring k = jni::NewString(env, key);
+  jstring v = jni::NewString(env, value);
+  jobject old = env->CallStaticObjectMethod(system, set, k, v);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (old) env->DeleteLocalRef(old);
+  env->DeleteLocalRef(k);
+  env->DeleteLocalRef(v);
+  env->DeleteLocalRef(system);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's walk over every thread at exit faults on the JVM's threads (their dynamic
+// TLS), so a sanitised process that started a JVM ends with its status before that walk.
+// Handlers registered after this one, the game's and the test framework's, still run first.
+void EndBeforeTheLeakWalk(int status, void*) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+#endif
+
+bool Start(State& s) {
+  const auto home = JavaHome(s.options);
+  if (home.empty()) {
+    s.failure = "no JAVA_HOME and no JDK known to this build";
+    return false;
+  }
+  const auto lib = home / "lib" / "server" / "libjvm.so";
+  void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    // dlerror names the file already.
+    const char* why = dlerror();
+    s.failure = why ? why : "cannot load " + lib.string();
+    return false;
+  }
+  using CreateFn = jint (*)(JavaVM**, void**, void*);
+  auto create = reinterpret_cast<CreateFn>(dlsym(handle, "JNI_CreateJavaVM"));
+  if (!create) {
+    s.failure = lib.string() + " has no JNI_CreateJavaVM";
+    return false;
+  }
+  std::vector<std::string> texts;
+  texts.push_back("-Djava.class.path=" + ClassPath(s.options.classFolder));
+  for (const auto& [k, v] : s.options.properties) texts.push_back("-D" + k + "=" + v);
+  // Small and quick to start; the game keeps its own signal handling.
+  texts.push_back("-Xrs");
+  texts.push_back("-Xmx64m");
+  texts.push_back("-XX:+UseSerialGC");
+  texts.push_back("-XX:TieredStopAtLevel=1");
+  std::vector<JavaVMOption> options(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) options[i].optionString = texts[i].data();
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = static_cast<jint>(options.size());
+  args.options = options.data();
+  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* vm = nullptr;
+  JNIEnv* env = nullptr;
+  const jint rc = create(&vm, reinterpret_cast<void**>(&env), &args);
+  if (rc != JNI_OK) {
+    s.failure = "JNI_CreateJavaVM failed with code " + std::to_string(rc);
+    return false;
+  }
+  s.vm = vm;
+#if defined(__SANITIZE_ADDRESS__)
+  on_exit(EndBeforeTheLeakWalk, nullptr);
+#endif
+  jni::OnRuntimeStarted(vm, env);
+  Log::Info("Java runtime started from " + home.string());
+  return true;
+}
+
+}  // namespace
+
+void JavaRuntime::Configure(JavaRuntimeOptions options) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.vm) {
+    for (const auto& [k, v] : options.properties) {
+      s.options.properties[k] = v;
+      SetPropertyInVm(k, v);
+    }
+    return;
+  }
+  s.options = std::move(options);
+}
+
+void JavaRuntime::SetProperty(const std::string& key, const std::string& value) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.options.properties[key] = value;
+  if (s.vm) SetPropertyInVm(key, value);
+}
+
+bool JavaRuntime::EnsureStarted() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.tried) {
+    s.tried = true;
+    if (!Start(s)) Log::Warning("No Java runtime: " + s.failure);
+  }
+  return s.vm != nullptr;
+}
+
+bool JavaRuntime::IsRunning() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.vm != nullptr;
+}
+
+std::string JavaRuntime::failure() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.failure;
+}
+
+}  // namespace engine

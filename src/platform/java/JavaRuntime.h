@@ -1,0 +1,37 @@
+// JavaRuntime: the process's one Java virtual machine, loaded on first use from
+// $JAVA_HOME/lib/server/libjvm.so (JAVA_HOME from the environment, else the JDK the game was
+// built with), so the game runs, without Java, where no JDK is installed. The class path is the
+// packaged Java folder (<package>/Java/*.jar). A JVM cannot be restarted in a process, so once
+// started it lives until the process ends; Configure after that only updates system properties.
+// When no JVM can be started every Java call fails with a JavaException saying why.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace engine {
+
+struct JavaRuntimeOptions {
+  std::filesystem::path javaHome;            // empty: $JAVA_HOME, else the build's JDK
+  std::filesystem::path classFolder;         // every *.jar in it joins the class path
+  std::map<std::string, std::string> properties;  // Java system properties (-Dkey=value)
+};
+
+class JavaRuntime {
+ public:
+  // Sets what the next start uses; when the JVM is running already, sets the properties
+  // with System.setProperty instead. The Engine calls it with the package's Java folder and
+  // "charmwalk.dataDir" = the data folder.
+  static void Configure(JavaRuntimeOptions options);
+  // Adds or replaces one system property (in the running JVM too).
+  static void SetProperty(const std::string& key, const std::string& value);
+  // Starts the JVM when it has not been tried yet; true when one is running. A failed start
+  // is not retried.
+  static bool EnsureStarted();
+  static bool IsRunning();
+  // Why the JVM is not running; empty while it runs or before it was tried.
+  static std::string failure();
+};
+
+}  // namespace engine

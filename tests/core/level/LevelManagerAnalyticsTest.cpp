@@ -1,0 +1,86 @@
+// What a level reports: the game's own level events and the publisher's level events, each
+// with the active scene's name, once per level end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "analytics/HollowmereSDK.h"
+#include "analytics/RecordingSink.h"
+#include "core/data/GameData.h"
+#include "core/level/LevelManager.h"
+#include "platform/object/GameObject.h"
+#include "platform/settings/Settings.h"
+#include "support/TestEngine.h"
+#include "util/JsonHelper.h"
+
+namespace cw {
+namespace {
+
+using engine::GameObject;
+
+class LevelManagerAnalyticsTest : public ::testing::Test {
+ protected:
+  LevelManagerAnalyticsTest() {
+    test::WithoutJava();
+    GameData::ResetForTests();
+    package.AddScene("Start", R"({"name": "Start", "objects": []})");
+    package.AddScene("Level1", R"({"name": "Level1", "objects": []})");
+    package.AddScene("Level2", R"({"name": "Level2", "objects": []})");
+    engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path()});
+    engine::Settings::Set("facebookAppId", "000000000000000");
+    engine::Settings::Set("gameAnalyticsGameKey", "test-game-key");
+    engine::Settings::Set("gameAnalyticsSecretKey", "test-secret-key");
+    HollowmereSDK::OnGameStart();
+    SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
+    sink = test::RecordAnalytics();
+    engine->engine().sceneManager().LoadSceneNow(0);
+    GameObject* startUp = GameObject::Create("GameMain");
+    GameObject::DontDestroyOnLoad(startUp);
+    manager = GameObject::Create("LevelManager", &startUp->transform())->AddComponent<LevelManager>();
+    manager->OnInit();
+    engine->Step(3);
+  }
+  ~LevelManagerAnalyticsTest() override {
+    engine::Settings::Clear();
+    SableSdk::Analytics::AnalyticsManager::Reset();
+    engine.reset();
+    GameData::ResetForTests();
+  }
+  // The Facebook app events so far, as "name Level".
+  std::vector<std::string> FacebookEvents() {
+    std::vector<std::string> out;
+    std::ifstream in(engine->dataDir() / "events" / "facebook.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      Json j = Json::parse(line);
+      if (j["call"] == "LogAppEvent") out.push_back(j["logEvent"].get<std::string>() + " " + j["parameters"]["Level"].get<std::string>());
+    }
+    return out;
+  }
+
+  test::TestPackage package;
+  std::unique_ptr<test::TestEngine> engine;
+  std::shared_ptr<test::RecordingSink> sink;
+  LevelManager* manager = nullptr;
+};
+
+TEST_F(LevelManagerAnalyticsTest, StartWinAndMovingOnAreReported) {
+  manager->StartLevel();
+  manager->OpenWinPanel(3);
+  manager->OpenWinPanel(3);  // a level ends once
+  manager->GoNextLevel(nullptr);
+  engine->Step(3);
+  EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start", "level_victor"}));
+  EXPECT_EQ(FacebookEvents(), (std::vector<std::string>{"LevelStarted Level1", "LevelComplete Level1", "LevelStarted Level2"}));
+}
+
+TEST_F(LevelManagerAnalyticsTest, LossAndRestartAreReportedWithTheReplacedLevel) {
+  manager->StartLevel();
+  manager->OpenLosePanel();
+  manager->OnReset();
+  engine->Step(3);
+  EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start", "level_fail", "level_resurgence"}));
+  EXPECT_EQ(FacebookEvents(), (std::vector<std::string>{"LevelStarted Level1", "LevelFailed Level1", "LevelRestart Level1"}));
+}
+
+}  // namespace
+}  // namespace cw
