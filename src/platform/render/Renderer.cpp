@@ -159,7 +159,7 @@ void main() {
   float up = dir.y;
   // The blue comes in within a few degrees of the horizon, as a camera looking down sees little
   // more of the sky than that.
-  float k = pow(smoothstep(0.0, 0.3, up), 0.6);
+  float k = pow(smoothstep(0.0, 0.14, up), 0.7);
   // A straight blend of peach and blue goes grey in the middle: lift it towards white there.
   vec3 c = mix(uHorizon, uTop, k) + vec3(0.06) * k * (1.0 - k) * 4.0;
   // Below the horizon the haze deepens a little towards the ground colour of the fog.
