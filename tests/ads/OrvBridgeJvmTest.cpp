@@ -21,6 +21,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
+#include "support/JsonLines.h"
 #include "support/TestEngine.h"
 #include "util/JsonHelper.h"
 
@@ -182,9 +183,7 @@ TEST_F(OrvBridgeJvmTest, EventsReachTheSdkTrackerAsHeadAndParametersInOrder) {
   params["a_key"] = "x\"y";
   SableSdk::Analytics::AnalyticsManager::Event("level_start", params);
   SableSdk::Analytics::AnalyticsManager::Event("App_start", std::string("2"));
-  std::ifstream in(engine_.dataDir() / "events" / "sdk.jsonl");
-  std::vector<Json> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+  const auto lines = test::ReadJsonLines(engine_.dataDir() / "events" / "sdk.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["eventId"], "level_start");
   Json sent = Json::parse(lines[0]["params"].get<std::string>());

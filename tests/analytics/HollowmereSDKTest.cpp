@@ -7,18 +7,12 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
+#include "support/JsonLines.h"
 #include "support/TestEngine.h"
 #include "util/JsonHelper.h"
 
 namespace cw {
 namespace {
-
-std::vector<Json> ReadLines(const std::filesystem::path& file) {
-  std::vector<Json> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-  return out;
-}
 
 class HollowmereSDKTest : public ::testing::Test {
  protected:
@@ -34,8 +28,8 @@ class HollowmereSDKTest : public ::testing::Test {
 TEST_F(HollowmereSDKTest, LevelCompleteGoesToGameAnalyticsThenFacebookWithTheLevel) {
   HollowmereSDK::OnGameStart();
   HollowmereSDK::SendComplete("Level3", 120);
-  auto fb = ReadLines(engine_.dataDir() / "events" / "facebook.jsonl");
-  auto ga = ReadLines(engine_.dataDir() / "events" / "gameanalytics.jsonl");
+  auto fb = cw::test::ReadJsonLines(engine_.dataDir() / "events" / "facebook.jsonl");
+  auto ga = cw::test::ReadJsonLines(engine_.dataDir() / "events" / "gameanalytics.jsonl");
   ASSERT_GE(fb.size(), 2u);
   EXPECT_EQ(fb.back()["call"], "LogAppEvent");
   EXPECT_EQ(fb.back()["logEvent"], "LevelComplete");
@@ -55,7 +49,7 @@ TEST_F(HollowmereSDKTest, EachLevelEventHasItsName) {
   HollowmereSDK::SendFailed("Level1", 0);
   HollowmereSDK::SendReStart("Level1", 0);
   std::vector<std::string> names;
-  for (const Json& line : ReadLines(engine_.dataDir() / "events" / "facebook.jsonl"))
+  for (const Json& line : cw::test::ReadJsonLines(engine_.dataDir() / "events" / "facebook.jsonl"))
     if (line["call"] == "LogAppEvent") names.push_back(line["logEvent"]);
   EXPECT_EQ(names, (std::vector<std::string>{"LevelStarted", "LevelFailed", "LevelRestart"}));
 }

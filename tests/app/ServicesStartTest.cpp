@@ -9,19 +9,13 @@
 #include "platform/java/JavaRuntime.h"
 #include "platform/log/LogCapture.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/JsonLines.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEngine.h"
 #include "util/JsonHelper.h"
 
 namespace cw {
 namespace {
-
-std::vector<Json> ReadLines(const std::filesystem::path& file) {
-  std::vector<Json> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-  return out;
-}
 
 class ServicesStartTest : public ::testing::Test {
  protected:
@@ -59,7 +53,7 @@ class ServicesStartTest : public ::testing::Test {
   // The labels of one event in the SDK's event log, in order.
   std::vector<std::string> SdkLabels(const std::string& eventId) {
     std::vector<std::string> out;
-    for (const Json& line : ReadLines(temp_ / "data" / "events" / "sdk.jsonl")) {
+    for (const Json& line : cw::test::ReadJsonLines(temp_ / "data" / "events" / "sdk.jsonl")) {
       if (line["eventId"] != eventId) continue;
       out.push_back(Json::parse(line["params"].get<std::string>())[eventId]);
     }
@@ -78,11 +72,11 @@ TEST_F(ServicesStartTest, HeadlessRunMakesTheThreeRequestsAndTheNextStartApplies
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{"/location/ip", "/v3/scheme/adpconfig", "/v3/scheme/adplist"}));
 
-  auto fb = ReadLines(temp_ / "data" / "events" / "facebook.jsonl");
+  auto fb = cw::test::ReadJsonLines(temp_ / "data" / "events" / "facebook.jsonl");
   ASSERT_EQ(fb.size(), 2u);
   EXPECT_EQ(fb[0]["call"], "Init");
   EXPECT_EQ(fb[1]["call"], "ActivateApp");
-  EXPECT_EQ(ReadLines(temp_ / "data" / "events" / "gameanalytics.jsonl").at(0)["call"], "Initialize");
+  EXPECT_EQ(cw::test::ReadJsonLines(temp_ / "data" / "events" / "gameanalytics.jsonl").at(0)["call"], "Initialize");
 
   Run();
   EXPECT_TRUE(log_.Has(engine::LogLevel::Error, "interspace=30"));

@@ -10,6 +10,7 @@
 #include "core/level/LevelManager.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
+#include "support/JsonLines.h"
 #include "support/TestEngine.h"
 #include "util/JsonHelper.h"
 
@@ -49,9 +50,7 @@ class LevelManagerAnalyticsTest : public ::testing::Test {
   // The Facebook app events so far, as "name Level".
   std::vector<std::string> FacebookEvents() {
     std::vector<std::string> out;
-    std::ifstream in(engine->dataDir() / "events" / "facebook.jsonl");
-    for (std::string line; std::getline(in, line);) {
-      Json j = Json::parse(line);
+    for (const Json& j : test::ReadJsonLines(engine->dataDir() / "events" / "facebook.jsonl")) {
       if (j["call"] == "LogAppEvent") out.push_back(j["logEvent"].get<std::string>() + " " + j["parameters"]["Level"].get<std::string>());
     }
     return out;

@@ -18,6 +18,7 @@
 #include "platform/java/AndroidJavaProxy.h"
 #include "platform/java/JavaException.h"
 #include "platform/java/JavaRuntime.h"
+#include "support/JsonLines.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -201,9 +202,7 @@ TEST_F(JavaBridgeTest, TrackEventAppendsAJsonLineToTheDataFolder) {
   const std::string params = R"({"time":"12/23/2026","label":"say \"hi\"\nnext"})";
   sdk.CallStatic("trackEvent", "App_start", params);
   sdk.CallStatic("trackEvent", "network", "{}");
-  std::ifstream in(te_.dataDir() / "events" / "sdk.jsonl");
-  std::vector<nlohmann::json> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  const auto lines = cw::test::ReadJsonLines(te_.dataDir() / "events" / "sdk.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["call"], "trackEvent");
   EXPECT_EQ(lines[0]["eventId"], "App_start");

@@ -11,17 +11,11 @@
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/GameAnalyticsSdk.h"
 #include "platform/settings/Settings.h"
+#include "support/JsonLines.h"
 #include "support/TestEngine.h"
 
 namespace engine {
 namespace {
-
-std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
-  std::vector<nlohmann::ordered_json> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
-  return out;
-}
 
 class PublisherSdkStandInTest : public ::testing::Test {
  protected:
@@ -41,7 +35,7 @@ TEST_F(PublisherSdkStandInTest, FacebookRecordsInitActivationAndAppEventsInOrder
   FacebookSdk::SimulateHideGame(true);
   EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 
-  const auto lines = ReadLines(Log("facebook"));
+  const auto lines = cw::test::ReadJsonLines(Log("facebook"));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["call"], "Init");
   EXPECT_EQ(lines[0]["initialized"], true);
@@ -60,7 +54,7 @@ TEST_F(PublisherSdkStandInTest, FacebookWithoutAnAppIdStaysUninitialisedAndSends
   EXPECT_FALSE(initialized);
   FacebookSdk::ActivateApp();
   FacebookSdk::LogAppEvent("LevelStarted", 1.0f, {});
-  const auto lines = ReadLines(Log("facebook"));
+  const auto lines = cw::test::ReadJsonLines(Log("facebook"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["initialized"], false);
 }
@@ -76,7 +70,7 @@ TEST_F(PublisherSdkStandInTest, GameAnalyticsRecordsDesignEventsButNeverTheSecre
   std::ifstream in(Log("gameanalytics"));
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all.find("secret-key-456"), std::string::npos);
-  const auto lines = ReadLines(Log("gameanalytics"));
+  const auto lines = cw::test::ReadJsonLines(Log("gameanalytics"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["call"], "Initialize");
   EXPECT_EQ(lines[0]["gameKey"], "game-key-123");
