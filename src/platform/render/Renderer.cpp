@@ -115,8 +115,14 @@ void main() {
   if (uShader == 3) c *= vColor;
   vec3 rgb = c.rgb;
   if (uShader == 2) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n;
+    if (dot(vNormal, vNormal) < 1e-8) {
+      // A mesh without normals is shaded flat, by the face's own slope (towards the viewer).
+      n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+    } else {
+      n = normalize(vNormal);
+      if (!gl_FrontFacing) n = -n;
+    }
     float ndl = max(dot(n, -uLightDir), 0.0);
     if (uBands > 1.5) {
       float b = ndl * uBands;
@@ -379,7 +385,7 @@ GpuMesh* Renderer::Impl::Upload(Mesh& mesh) {
   std::vector<float> data;
   data.reserve(v.size() * 12);
   for (size_t i = 0; i < v.size(); ++i) {
-    const Vector3 nn = i < n.size() ? n[i] : Vector3(0, 1, 0);
+    const Vector3 nn = i < n.size() ? n[i] : Vector3(0);  // none: the shader takes the face's
     const Vector2 tt = i < uv.size() ? uv[i] : Vector2(0);
     const Vector4 cc = i < col.size() ? col[i] : Vector4(1);
     data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, tt.x, tt.y, cc.r, cc.g, cc.b, cc.a});
