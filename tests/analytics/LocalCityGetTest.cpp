@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 
 #include "core/startup/IEnumeratorTool.h"
 #include "platform/net/WebRequest.h"
@@ -31,20 +32,23 @@ class LocalCityGetTest : public ::testing::Test {
     LocalCityGet::response.reset();
   }
   void Run() {
+    // Wait for this run's own request, not an earlier one's.
+    const std::size_t before = server_.requests().size();
     LocalCityGet::OnInit();
-    for (int i = 0; i < 200 && server_.requests().empty(); ++i) {
+    for (int i = 0; i < 200 && server_.requests().size() == before; ++i) {
       engine_.Step();
       engine::WebRequest::WaitForNetworkIdle(10ms);
     }
     engine::WebRequest::WaitForNetworkIdle(2000ms);
     engine_.Step(2);
   }
-  test::TestEngine engine_;
-  test::LoopbackHttpServer server_;
+  // The answer outlives the server, whose thread reads it.
   int status = 200;
   std::string answer =
       R"({"address":"CN|Zhejiang|Hangzhou","status":0,"content":{"address":"Zhejiang Hangzhou",)"
       R"("address_detail":{"city":"杭州市","city_code":179,"province":"浙江省"},"point":{"x":"120.2","y":"30.3"}}})";
+  test::TestEngine engine_;
+  test::LoopbackHttpServer server_;
 };
 
 TEST_F(LocalCityGetTest, GetsTheLocationWithTheKeyAndKeepsCityAndProvince) {
@@ -75,9 +79,10 @@ TEST_F(LocalCityGetTest, FailedOrGarbledAnswerLeavesNoResponse) {
     status = s;
     answer = body;
     Run();
-    EXPECT_FALSE(LocalCityGet::response);
-    EXPECT_EQ(LocalCityGet::City(), "");
+    EXPECT_FALSE(LocalCityGet::response) << s;
+    EXPECT_EQ(LocalCityGet::City(), "") << s;
   }
+  EXPECT_EQ(server_.requests().size(), 2u);
 }
 
 TEST_F(LocalCityGetTest, KeyIsEscapedInTheQuery) {

@@ -93,11 +93,12 @@ class OrvConfigGetterTest : public ::testing::Test {
     return e ? e->label : "<not sent>";
   }
 
+  // The answers outlive the server, whose thread reads them.
+  int status1 = 200, status2 = 200;
+  std::string answer1 = kAnswer1, answer2 = kAnswer2;
   test::TestEngine engine_;
   test::LoopbackHttpServer server_;
   std::shared_ptr<test::RecordingSink> sink;
-  int status1 = 200, status2 = 200;
-  std::string answer1 = kAnswer1, answer2 = kAnswer2;
 };
 
 TEST_F(OrvConfigGetterTest, BothRequestsCarryTheEncryptedSignedParameters) {
