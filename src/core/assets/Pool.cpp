@@ -5,6 +5,7 @@
 #include "core/assets/Pools.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/time/Time.h"
 
 namespace cw {
@@ -57,8 +58,12 @@ engine::GameObject* Pool::Spawn() {
   if (!go) return nullptr;
   if (OnSpawnedEvent) OnSpawnedEvent(go);
   if (AutomaticallyRecycleParticleSystems) {
-    engine::Log::Error("Pool \"" + go->name() +
-                       "\": automatic recycling is on but the object has no particle effect to time it by");
+    if (const auto* effect = go->GetComponent<engine::ParticleSystem>()) {
+      Pools::DespawnAfterDelay(go, effect->duration + effect->startLifetime);
+    } else {
+      engine::Log::Error("Pool \"" + go->name() +
+                         "\": automatic recycling is on but the object has no particle effect to time it by");
+    }
   }
   return go;
 }

@@ -22,8 +22,9 @@ using engine::ObjectRef;
 using engine::Quaternion;
 using engine::Vector3;
 
-// The pool template with four bins: plain, hard-limited, culled and auto-recycled.
-std::string PoolTemplate(double cullEvery) {
+// The pool template with four bins: plain, hard-limited, culled and auto-recycled; then any
+// extra bins (each followed by a comma).
+std::string PoolTemplate(double cullEvery, const std::string& extraBins = "") {
   return R"({"object": {"name": "Pool", "components": [{"type": "Pools", "fields": {
     "cullExcessObjectsInterval": )" +
          std::to_string(cullEvery) + R"(,
@@ -33,6 +34,7 @@ std::string PoolTemplate(double cullEvery) {
       {"Prefab": {"asset": "UI/Prefab/Spark"}, "InstancesToPreallocate": 10, "CullExcessPrefabs": true,
        "InstancesToMaintainInPool": 5, "CullInterval": 10},
       {"Prefab": {"asset": "UI/Prefab/Puff"}, "InstancesToPreallocate": 1, "AutomaticallyRecycleParticleSystems": true},
+      )" + extraBins + R"(
       {"Prefab": null}
     ]}}]}})";
 }
@@ -43,14 +45,17 @@ class PoolsTest : public ::testing::Test {
     for (const char* name : {"Coin", "Heart", "Spark", "Puff"})
       package.AddTemplate(std::string("UI/Prefab/") + name,
                           std::string(R"({"object": {"name": ")") + name + R"(", "children": [{"name": "Icon"}]}})");
+    // A heart burst: 0.5 s of emission, each heart living 0.3 s.
+    package.AddTemplate("UI/Prefab/Burst", R"({"object": {"name": "Burst", "components": [{"type": "ParticleSystem",
+        "fields": {"duration": 0.5, "startLifetime": 0.3, "loop": false}}]}})");
     package.AddScene("Start", R"({"name": "Start", "objects": [{"name": "Holder"}]})");
     package.AddScene("Level1", R"({"name": "Level1", "objects": []})");
   }
   ~PoolsTest() override { engine.reset(); }
 
   // Writes the pool template and starts an engine in the first scene.
-  Pools* Boot(double cullEvery = 0) {
-    package.AddTemplate("Prefab/Pool", PoolTemplate(cullEvery));
+  Pools* Boot(double cullEvery = 0, const std::string& extraBins = "") {
+    package.AddTemplate("Prefab/Pool", PoolTemplate(cullEvery, extraBins));
     engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path(), .useDataDir = false});
     engine->engine().sceneManager().LoadSceneNow(0);
     return Pools::Instance();
@@ -223,6 +228,21 @@ TEST_F(PoolsTest, AutomaticRecyclingWithoutAParticleEffectIsLogged) {
   Boot();
   EXPECT_NE(Spawn("Puff"), nullptr);
   EXPECT_TRUE(engine->log().HasFragment(LogLevel::Error, "Puff"));
+}
+
+TEST_F(PoolsTest, AutomaticRecyclingReturnsAParticleEffectOnceItHasPlayedOut) {
+  Pools* pools = Boot(0, R"({"Prefab": {"asset": "UI/Prefab/Burst"}, "AutomaticallyRecycleParticleSystems": true},)");
+  ObjectRef<GameObject> burst = Spawn("Burst");
+  ASSERT_TRUE(burst);
+  EXPECT_TRUE(burst->activeSelf());
+  const int stock = pools->BinByName("Burst")->StockCount();
+  const double spawnedAt = engine::Time::time();
+  while (engine::Time::time() - spawnedAt < 0.7) engine->Step();
+  EXPECT_TRUE(burst->activeSelf()) << "still playing its last hearts";
+  while (engine::Time::time() - spawnedAt < 0.9) engine->Step();
+  EXPECT_FALSE(burst->activeSelf());
+  EXPECT_EQ(pools->BinByName("Burst")->StockCount(), stock + 1);
+  EXPECT_FALSE(engine->log().HasFragment(LogLevel::Error, "Burst"));
 }
 
 TEST_F(PoolsTest, SpawnAndDespawnCallbacksGetTheObject) {
