@@ -17,6 +17,23 @@ engine::GameObject* StaticTarvekHelperFunc::FindGo(const engine::GameObject* go,
   return FindGo(go ? &go->transform() : nullptr, goName);
 }
 
+engine::Image* StaticTarvekHelperFunc::FindImage(const engine::Transform* tr, std::string_view imgName) {
+  engine::Transform* found = tr ? tr->Find(imgName) : nullptr;
+  if (!found) {
+    engine::Log::Error(Format("cann't find Image, imgName={0} ", imgName));
+    return nullptr;
+  }
+  return found->gameObject().GetComponent<engine::Image>();
+}
+
+engine::Image* StaticTarvekHelperFunc::FindImage(const engine::GameObject* go, std::string_view imgName) {
+  return FindImage(go ? &go->transform() : nullptr, imgName);
+}
+
+void StaticTarvekHelperFunc::SetAlpha(engine::Graphic* graphic, float alpha) {
+  if (graphic) graphic->SetAlpha(alpha);
+}
+
 void StaticTarvekHelperFunc::AddTag(const std::string& tagName) { engine::PlayerPrefs::SetInt(tagName, 1); }
 
 bool StaticTarvekHelperFunc::HasTag(const std::string& tagName) {

@@ -1,5 +1,5 @@
-// StaticTarvekHelperFunc: lookups of descendants by path that log what is missing, and stored
-// tags. The lookups never fail hard: a missing path logs and gives null.
+// StaticTarvekHelperFunc: lookups of descendants by path that log what is missing, stored tags
+// and interface alpha. The lookups never fail hard: a missing path logs and gives null.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "util/Format.h"
 
 namespace cw {
@@ -37,6 +39,14 @@ class StaticTarvekHelperFunc {
   static T* FindComponent(const engine::Component* root, std::string_view name) {
     return FindComponent<T>(root ? &root->transform() : nullptr, name);
   }
+
+  // The image on the descendant at imgName; a path that finds nothing logs the error
+  // "cann't find Image, imgName={0} ", an object without an image gives null quietly.
+  static engine::Image* FindImage(const engine::Transform* tr, std::string_view imgName);
+  static engine::Image* FindImage(const engine::GameObject* go, std::string_view imgName);
+
+  // Keeps the graphic's colour and replaces its alpha; a null graphic is left alone.
+  static void SetAlpha(engine::Graphic* graphic, float alpha);
 
   // Stores the integer 1 under tagName.
   static void AddTag(const std::string& tagName);

@@ -6,6 +6,7 @@
 #include "core/startup/IEnumeratorTool.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Image.h"
 #include "support/TestEngine.h"
 
 namespace cw {
@@ -71,6 +72,23 @@ TEST_F(StaticTarvekHelperFuncTest, TagIsPresentOnlyWhenItHoldsTheInteger1) {
   EXPECT_FALSE(StaticTarvekHelperFunc::HasTag("two"));
   EXPECT_FALSE(StaticTarvekHelperFunc::HasTag("text"));
   EXPECT_FALSE(StaticTarvekHelperFunc::HasTag("float"));
+}
+
+TEST_F(StaticTarvekHelperFuncTest, FindImageGivesTheImageOrSaysWhichPathFoundNothing) {
+  auto* image = title->AddComponent<engine::Image>();
+  EXPECT_EQ(StaticTarvekHelperFunc::FindImage(panel, "Top/Title"), image);
+  EXPECT_EQ(StaticTarvekHelperFunc::FindImage(panel, "Top"), nullptr);  // there, but no image
+  EXPECT_TRUE(engine.log().Lines().empty());
+  EXPECT_EQ(StaticTarvekHelperFunc::FindImage(&panel->transform(), "Top/Icon"), nullptr);
+  EXPECT_TRUE(engine.log().Has(LogLevel::Error, "cann't find Image, imgName=Top/Icon "));
+}
+
+TEST_F(StaticTarvekHelperFuncTest, SetAlphaKeepsTheColour) {
+  auto* image = title->AddComponent<engine::Image>();
+  image->color = {0.2f, 0.4f, 0.6f, 1.0f};
+  StaticTarvekHelperFunc::SetAlpha(image, 0.25f);
+  EXPECT_EQ(image->color, (engine::Vector4{0.2f, 0.4f, 0.6f, 0.25f}));
+  StaticTarvekHelperFunc::SetAlpha(nullptr, 0.5f);  // nothing to do, nothing breaks
 }
 
 }  // namespace
