@@ -34,14 +34,14 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::s
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
     error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
     return nullptr;
   }
-  if (spec.channels < 1 || spec.freq <= 0) {
+  if (wav.channels < 1 || wav.freq <= 0) {
     SDL_FreeWAV(buf);
     error = "WAV file without channels or rate";
     return nullptr;
@@ -52,12 +52,12 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     return nullptr;
   }
   std::vector<std::int16_t> samples;
-  if (spec.format == AUDIO_S16SYS) {
+  if (wav.format == AUDIO_S16SYS) {
     samples.resize(len / 2);
     std::memcpy(samples.data(), buf, samples.size() * 2);
   } else {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq) < 0) {
       SDL_FreeWAV(buf);
       error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
       return nullptr;
@@ -76,7 +76,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
   }
   SDL_FreeWAV(buf);
-  auto clip = AudioClip::FromSamples(std::move(samples), spec.channels, spec.freq);
+  auto clip = AudioClip::FromSamples(std::move(samples), wav.channels, wav.freq);
   if (!clip) error = "WAV file without samples";
   return clip;
 }
