@@ -1,8 +1,6 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
@@ -82,14 +80,12 @@ std::shared_ptr<Material> Material::FromJson(const Json& doc, std::string& error
 }
 
 std::shared_ptr<Material> Material::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = ReadFileContents(file);
+  if (!text) {
     error = "unreadable";
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  Json doc = Json::parse(ss.str(), nullptr, false);
+  Json doc = Json::parse(*text, nullptr, false);
   if (doc.is_discarded()) {
     error = "not valid JSON";
     return nullptr;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <stb_image.h>
+
+#include "platform/resources/FileContents.h"
 
 namespace engine {
 namespace {
@@ -78,14 +78,12 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const std::uint8_t* data, s
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto contents = ReadFileContents(file);
+  if (!contents) {
     error = "unreadable";
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  const std::string bytes = ss.str();
+  const std::string& bytes = *contents;
   auto tex = LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
   if (tex) tex->set_name(file.stem().string());
   return tex;

@@ -1,10 +1,9 @@
 #include "platform/resources/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/time/Time.h"
@@ -42,11 +41,9 @@ bool SafeRelative(std::string_view path) {
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  auto text = ReadFileContents(file);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 

@@ -1,12 +1,11 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/resources/FileContents.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ReadContext.h"
 #include "platform/serialize/SceneReader.h"
@@ -30,14 +29,12 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::LoadBuildList(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "BuildList.json";
-  std::ifstream in(file);
-  if (!in) {
+  const auto text = ReadFileContents(file);
+  if (!text) {
     Log::Error("Scene build list missing: " + file.string());
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json doc = Json::parse(ss.str(), nullptr, false);
+  Json doc = Json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     Log::Error(file.string() + ": /scenes: expected an array of scene names");
     return false;

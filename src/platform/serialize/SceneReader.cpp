@@ -1,11 +1,10 @@
 #include "platform/serialize/SceneReader.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/LayerMask.h"
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -216,16 +215,14 @@ bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& sc
 
 bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
                                 const std::function<void()>& beforeAwake) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = ReadFileContents(file);
+  if (!text) {
     error = file.string() + ": cannot be read";
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   Json doc;
   try {
-    doc = Json::parse(ss.str());
+    doc = Json::parse(*text);
   } catch (const Json::parse_error& e) {
     error = file.string() + ": not valid JSON: " + e.what();
     return false;
