@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/animation/ParentConstraint.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/device/Vibration.h"
@@ -12,6 +14,8 @@
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderTypes.h"
@@ -51,6 +55,10 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   AudioDevice::Open(desc_.headless || desc_.mute);
   RegisterRenderTypes();
   RegisterUiTypes();
+  RegisterPhysicsTypes();
+  PhysicsWorld::Open();
+  RegisterAnimationTypes();
+  ParentConstraint::Register();
   if (!desc_.dataDir.empty()) PlayerPrefs::Open(PrefsFileIn(desc_.dataDir));
   ConfigureJava();
   if (!desc_.packageDir.empty()) scenes_.LoadBuildList(desc_.packageDir / "Scenes");
@@ -61,6 +69,7 @@ Engine::~Engine() {
   FlushDestroys();
   routines_.Clear();
   objects_.clear();
+  PhysicsWorld::Close();  // after every collider and body has gone
   AudioDevice::Close();
   Vibration::Shutdown();
   if (!desc_.dataDir.empty()) PlayerPrefs::Close();

@@ -17,6 +17,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
+struct AnimationEvent;
 class Transform;
 struct ComponentType;
 
@@ -61,6 +62,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
+  // An animation event of an Animator on this object. Returns true when this component has a
+  // receiver called event.functionName (and handled it).
+  virtual bool OnAnimationEvent(const AnimationEvent& event) { return false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
