@@ -10,6 +10,7 @@
 #include "core/startup/IEnumeratorTool.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "player/Road.h"
+#include "player/animation/CallbackListener.h"
 #include "ui/UIManager.h"
 
 namespace cw {
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<OrvConfigGetter>("OrvConfigGetter");
   Pools::Register();
   Road::Register();
+  CallbackListener::Register();
 }
 
 }  // namespace cw
