@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QuadBatch.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
   RenderSettings::Reset();
   QuadBatch::Reset();
   Material::RegisterLoaders();
+  MeshFile::RegisterLoader();
   ComponentRegistry::Register<MeshFilter>("MeshFilter")
       .Field("mesh", &MeshFilter::mesh)
       .Field("primitive", &MeshFilter::primitive);

@@ -22,6 +22,9 @@ struct Walk {
   std::vector<UiQuad>* quads = nullptr;
   std::vector<Graphic*>* targets = nullptr;
   float scale = 1;
+  // Quads come out in world space (screen pixels for a screen canvas); a world-space canvas maps
+  // them into its own plane instead, and lifts them to 3D when it draws.
+  const Matrix4* toCanvas = nullptr;
 };
 
 CanvasGroup::Effect ParentEffect(const GameObject& go) {
@@ -67,7 +70,8 @@ void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
     const size_t first = walk.quads->size();
     g->PopulateQuads(*walk.quads, walk.scale);
     if (walk.quads->size() == first) continue;
-    const Matrix4 toWorld = go.transform().localToWorldMatrix();
+    const Matrix4 toWorld =
+        walk.toCanvas ? *walk.toCanvas * go.transform().localToWorldMatrix() : go.transform().localToWorldMatrix();
     for (size_t i = first; i < walk.quads->size(); ++i) {
       UiQuad& q = (*walk.quads)[i];
       for (Vector2& corner : q.corners) {
@@ -100,7 +104,7 @@ float Canvas::scaleFactor() const {
     Canvas* root = parent ? RootOf(*parent) : nullptr;
     return root ? root->scaleFactor() : 1.0f;
   }
-  if (!scaleWithScreenSize) return 1.0f;
+  if (!scaleWithScreenSize || renderMode == RenderMode::WorldSpace) return 1.0f;
   const float w = static_cast<float>(std::max(1, Screen::width()));
   const float h = static_cast<float>(std::max(1, Screen::height()));
   const float rw = std::max(1.0f, referenceResolution.x);
@@ -112,12 +116,16 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::canvasSize() const {
+  if (renderMode == RenderMode::WorldSpace) {
+    const auto* rt = GetComponent<RectTransform>();
+    return rt ? rt->sizeDelta : Vector2{100, 100};
+  }
   const float s = scaleFactor();
   return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
 void Canvas::ApplyScreenPose() {
-  if (!isRootCanvas()) return;
+  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   Transform& t = transform();
   const float s = scaleFactor();
   t.set_rotation(math::Identity());
@@ -144,7 +152,9 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
   std::vector<Canvas*> out;
   for (const ObjectRef<Canvas>& ref : EventSystem::Canvases()) {
     Canvas* c = ref.Get();
-    if (c && c->isActiveAndEnabled() && !c->IsDestroying() && c->isRootCanvas()) out.push_back(c);
+    if (c && c->isActiveAndEnabled() && !c->IsDestroying() && c->isRootCanvas() &&
+        c->renderMode != RenderMode::WorldSpace)
+      out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -162,6 +172,10 @@ void Canvas::OnEnable() {
     drawerToken_ = QuadBatch::AddDrawer(QuadSpace::Screen, 0, [self] {
       if (Canvas* c = self.Get()) c->Draw();
     });
+    // The render mode may change while enabled, so both passes ask.
+    worldDrawerToken_ = QuadBatch::AddDrawer(QuadSpace::World, 0, [self] {
+      if (Canvas* c = self.Get()) c->DrawInWorld();
+    });
   }
 }
 
@@ -169,10 +183,26 @@ void Canvas::OnDisable() {
   if (auto* rt = GetComponent<RectTransform>(); rt && rt->canvas_.id() == GetInstanceID()) rt->canvas_ = ObjectRef<Canvas>();
   EventSystem::RemoveCanvas(this);
   if (drawerToken_ != 0) QuadBatch::RemoveDrawer(drawerToken_);
-  drawerToken_ = 0;
+  if (worldDrawerToken_ != 0) QuadBatch::RemoveDrawer(worldDrawerToken_);
+  drawerToken_ = worldDrawerToken_ = 0;
 }
 
 void Canvas::Update() { EventSystem::ProcessFrame(); }
+
+void Canvas::DrawInWorld() {
+  if (renderMode != RenderMode::WorldSpace || !isRootCanvas() || !isActiveAndEnabled() || IsDestroying() ||
+      !gameObject().activeInHierarchy())
+    return;
+  const Matrix4 toWorld = transform().localToWorldMatrix();
+  const Matrix4 toCanvas = transform().worldToLocalMatrix();
+  std::vector<UiQuad> quads;
+  WalkTree(gameObject(), Walk{&quads, nullptr, 1.0f, &toCanvas}, ParentEffect(gameObject()));
+  for (UiQuad& q : quads) {
+    std::array<Vector3, 4> corners;
+    for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(q.corners[i], 0, 1));
+    QuadBatch::DrawWorldQuad(corners, q.uvs, q.color, std::move(q.texture));
+  }
+}
 
 void Canvas::Draw() {
   // The bottom canvas draws them all, so a sorting order changed at run time takes effect.

@@ -5,6 +5,12 @@
 // pixels, origin bottom-left, as Input gives them. Root canvases draw in sortingOrder (higher on
 // top); within one, objects draw in hierarchy order, children over their parent. A canvas inside
 // another one is a plain rectangle of its parent's drawing.
+//
+// A world-space canvas (renderMode 2) is a panel in the 3D world instead, such as the counter over a
+// character's head: its rectangle is its RectTransform's sizeDelta in canvas units, laid out in its
+// object's x-y plane (read looking along +z) and placed by its Transform (scale it down: one canvas
+// unit is one world unit at scale 1). It draws among the world's labels, depth-tested, and takes
+// no pointer hits.
 #pragma once
 
 #include <vector>
@@ -20,7 +26,7 @@ class GameObject;
 
 class Canvas : public Component {
  public:
-  enum class RenderMode { ScreenSpaceOverlay = 0 };
+  enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
@@ -41,7 +47,7 @@ class Canvas : public Component {
   void CollectQuads(std::vector<UiQuad>& out);
   // Graphics that take pointer hits, in drawing order (first drawn first).
   void CollectRaycastTargets(std::vector<Graphic*>& out);
-  // Enabled root canvases on active objects, bottom to top.
+  // Enabled screen-space root canvases on active objects, bottom to top.
   static std::vector<Canvas*> RootCanvasesInOrder();
 
   void OnEnable() override;
@@ -53,7 +59,9 @@ class Canvas : public Component {
 
  private:
   void Draw();
+  void DrawInWorld();
   int drawerToken_ = 0;
+  int worldDrawerToken_ = 0;
   int enableOrder_ = 0;
 };
 

@@ -1,0 +1,22 @@
+#include "platform/animation/ParentConstraint.h"
+
+#include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
+
+namespace engine {
+
+void ParentConstraint::Apply() {
+  Transform* bone = source.Get();
+  if (!bone) return;
+  // The offset is in the bone's space, so a character scaled as a whole keeps its outfit in place.
+  transform().SetPositionAndRotation(bone->TransformPoint(translationOffset), bone->rotation() * math::Euler(rotationOffset));
+}
+
+void ParentConstraint::Register() {
+  ComponentRegistry::Register<ParentConstraint>("ParentConstraint")
+      .Field("source", &ParentConstraint::source)
+      .Field("translationOffset", &ParentConstraint::translationOffset)
+      .Field("rotationOffset", &ParentConstraint::rotationOffset);
+}
+
+}  // namespace engine
