@@ -61,6 +61,13 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   ed.simulatedClock = desc_.headless;
   ed.systemLanguage = desc_.systemLanguage.empty() ? SystemLanguageFromEnvironment() : desc_.systemLanguage;
   engine_ = std::make_unique<engine::Engine>(ed);
+  if (desc_.gallery) {
+    std::string error;
+    gallery_ = Gallery::Create(*desc_.gallery, error);
+    if (!gallery_.Get()) engine::Log::Error("Gallery: " + error);
+    started_ = gallery_.Get() != nullptr;
+    return;
+  }
   if (engine_->sceneManager().sceneCountInBuildSettings() == 0) {
     engine::Log::Error("No scenes in the build list of " + desc_.packageDir.string() + "; nothing to start");
     return;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Gallery.h"
 #include "app/InputScript.h"
 #include "platform/app/Engine.h"
 
@@ -22,6 +23,8 @@ struct AppDesc {
   std::string systemLanguage;  // empty: from the environment's locale
   std::optional<unsigned> seed;
   std::optional<InputScript> script;
+  // Set: the character gallery instead of the game (no scene 0, no services).
+  std::optional<Gallery::Options> gallery;
 };
 
 class App {
@@ -37,6 +40,8 @@ class App {
   int RunHeadless(int frames);
   engine::Engine& engine() { return *engine_; }
   bool started() const { return started_; }
+  // The gallery of a gallery run, else null.
+  Gallery* gallery() const { return gallery_.Get(); }
 
   // The packaged data beside the executable (<dir of exe>/package), or the CHARMWALK_PACKAGE
   // environment variable when it is set.
@@ -48,6 +53,7 @@ class App {
   AppDesc desc_;
   std::unique_ptr<engine::Engine> engine_;
   bool started_ = false;
+  engine::ObjectRef<Gallery> gallery_;
 };
 
 }  // namespace cw

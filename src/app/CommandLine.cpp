@@ -16,6 +16,8 @@ std::string CommandLine::Usage() {
   return "usage: charmwalk [--windowed WxH] [--fullscreen] [--data-dir DIR] [--level N] [--mute] [--seed N]\n"
          "       charmwalk --headless [--frames N | --autoplay [--levels N]] [--script FILE] [--data-dir DIR]\n"
          "       charmwalk prefs list|get KEY|set KEY VALUE [--int|--float|--string]|reset [--data-dir DIR]\n"
+         "       charmwalk --gallery [--gallery-item CHARACTER[:OUTFIT[:STATE]]] [--gallery-view VIEW] [--gallery-all]\n"
+         "                 [--screenshot FILE --frames N | --headless --frames N | --gallery-list]\n"
          "       charmwalk --help | --version\n"
          "\n"
          "  --headless        no window, no GL, no sound; a fixed frame time, deterministic\n"
@@ -28,7 +30,12 @@ std::string CommandLine::Usage() {
          "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n"
          "  --screenshot FILE with a window: render --frames N frames (default 1), write FILE (PNG), quit\n"
          "  --windowed WxH    window size (default 540x960, portrait); --fullscreen fills the screen\n"
-         "  --mute            no sound (the game runs on a silent audio device)\n";
+         "  --mute            no sound (the game runs on a silent audio device)\n"
+         "  --gallery         every character in turn, playing each state of its controller\n"
+         "  --gallery-item S  start the gallery at S, e.g. \"Player:3:跳舞\", \"Queen\", \"Player:2\"\n"
+         "  --gallery-view V  front (three-quarter, default), back (as in the game), side or turntable\n"
+         "  --gallery-all     every character, outfit and state in the round (else a shorter round)\n"
+         "  --gallery-list    print every gallery item (CHARACTER:OUTFIT:STATE) and exit\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +72,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.mute = true;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
+    } else if (a == "--gallery") {
+      cl.gallery = true;
+    } else if (a == "--gallery-list") {
+      cl.gallery = cl.galleryList = true;
+    } else if (a == "--gallery-all") {
+      cl.gallery = cl.galleryAll = true;
+    } else if (a == "--gallery-item" || a == "--gallery-view") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      cl.gallery = true;
+      if (a == "--gallery-item") {
+        cl.galleryItem = *v;
+      } else if (*v == "front" || *v == "back" || *v == "side" || *v == "turntable") {
+        cl.galleryView = *v;
+      } else {
+        error = "--gallery-view needs front, back, side or turntable, not \"" + *v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--frames" || a == "--levels" || a == "--level" || a == "--seed") {
       auto v = value(a);
       if (!v) return std::nullopt;

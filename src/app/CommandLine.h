@@ -28,6 +28,12 @@ struct CommandLine {
   std::string language;  // empty: the system's
   std::vector<std::string> prefsArgs;  // set when the first word is "prefs"
   bool prefs = false;
+  // The character gallery instead of the game (any --gallery-* option implies --gallery).
+  bool gallery = false;
+  bool galleryList = false;   // print every gallery item and exit
+  bool galleryAll = false;    // every character, outfit and state in the gallery's round
+  std::string galleryItem;    // "Character[:outfit[:state]]" to start at; empty: the first
+  std::string galleryView;    // "front" (default), "back", "side" or "turntable"
 
   // Parses argv; on a bad option returns nothing and fills error.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -79,8 +79,11 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
                                            error)) {
         engine::Scene* active = app.engine().activeScene();
         std::cout << "screenshot: " << desc.screenshot.string() << " (" << window->drawableWidth() << "x"
-                  << window->drawableHeight() << ", " << engine::Time::frameCount() << " frames, scene \""
-                  << (active ? active->name() : std::string()) << "\")\n";
+                  << window->drawableHeight() << ", " << engine::Time::frameCount() << " frames, ";
+        if (Gallery* gallery = app.gallery())
+          std::cout << "gallery \"" << gallery->ItemName(gallery->currentItem()) << "\")\n";
+        else
+          std::cout << "scene \"" << (active ? active->name() : std::string()) << "\")\n";
       } else {
         std::cerr << "charmwalk: " << error << "\n";
         rc = 1;

@@ -1,4 +1,5 @@
 // charmwalk: the game's executable. See CommandLine::Usage for the options.
+#include <cstdio>
 #include <iostream>
 
 #include "app/App.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (cl->gallery && !cl->galleryList && cl->headless && cl->frames < 0) {
+    std::cerr << "charmwalk: a headless gallery needs --frames N (it cycles for ever)\n";
+    return 2;
+  }
+
   cw::AppDesc desc;
   desc.packageDir = cl->packageDir.empty() ? cw::App::DefaultPackageDir(argv[0]) : cl->packageDir;
   desc.dataDir = dataDir;
@@ -45,6 +51,24 @@ int main(int argc, char** argv) {
   desc.mute = cl->mute;
   desc.systemLanguage = cl->language;
   desc.seed = cl->seed;
+  if (cl->gallery) {
+    cw::Gallery::Options go;
+    go.startItem = cl->galleryItem;
+    go.everything = cl->galleryAll;
+    if (!cl->galleryView.empty()) cw::Gallery::ParseView(cl->galleryView, go.view);
+    desc.gallery = go;
+  }
+  if (cl->galleryList) {
+    cw::App app(desc);
+    if (!app.started()) return 1;
+    // Every item; those the round leaves out (see Gallery.h) say so.
+    for (const cw::Gallery::Item& item : app.gallery()->items()) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f", item.duration);
+      std::cout << app.gallery()->ItemName(item) << "\t" << seconds << " s" << (item.inRound ? "" : "\textra") << "\n";
+    }
+    return 0;
+  }
   if (!cl->script.empty()) {
     desc.script = cw::InputScript::Load(cl->script, error);
     if (!desc.script) {
@@ -66,7 +90,10 @@ int main(int argc, char** argv) {
   }
   cw::App app(desc);
   const int rc = app.RunHeadless(cl->frames);
-  if (rc == 0) {
+  if (rc == 0 && app.gallery()) {
+    std::cout << "headless: " << engine::Time::frameCount() << " frames; gallery \""
+              << app.gallery()->ItemName(app.gallery()->currentItem()) << "\"\n";
+  } else if (rc == 0) {
     engine::Scene* active = app.engine().activeScene();
     std::cout << "headless: " << engine::Time::frameCount() << " frames; active scene \""
               << (active ? active->name() : std::string()) << "\"\n";
