@@ -281,17 +281,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto text = ReadFileContents(file);
-  if (!text) {
-    error = "unreadable";
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
-  return FromJson(doc, file.stem().string(), error);
+  const auto doc = ReadJsonFile(file, error);
+  if (!doc) return nullptr;
+  return FromJson(*doc, file.stem().string(), error);
 }
 
 void AnimationClip::RegisterLoader() {

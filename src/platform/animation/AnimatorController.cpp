@@ -333,17 +333,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto text = ReadFileContents(file);
-  if (!text) {
-    error = "unreadable";
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
-  auto c = FromJson(doc, error);
+  const auto doc = ReadJsonFile(file, error);
+  if (!doc) return nullptr;
+  auto c = FromJson(*doc, error);
   if (c && c->name().empty()) c->set_name(file.stem().string());
   return c;
 }

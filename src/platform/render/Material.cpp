@@ -80,17 +80,9 @@ std::shared_ptr<Material> Material::FromJson(const Json& doc, std::string& error
 }
 
 std::shared_ptr<Material> Material::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto text = ReadFileContents(file);
-  if (!text) {
-    error = "unreadable";
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
-  auto m = FromJson(doc, error);
+  const auto doc = ReadJsonFile(file, error);
+  if (!doc) return nullptr;
+  auto m = FromJson(*doc, error);
   if (m) {
     std::string name = file.filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

@@ -118,17 +118,9 @@ std::shared_ptr<Mesh> MeshFile::FromJson(const Json& doc, std::string& error) {
 }
 
 std::shared_ptr<Mesh> MeshFile::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto text = ReadFileContents(file);
-  if (!text) {
-    error = "unreadable";
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
-  auto mesh = FromJson(doc, error);
+  const auto doc = ReadJsonFile(file, error);
+  if (!doc) return nullptr;
+  auto mesh = FromJson(*doc, error);
   if (mesh) {
     std::string name = file.filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

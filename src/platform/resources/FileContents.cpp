@@ -13,4 +13,18 @@ std::optional<std::string> ReadFileContents(const std::filesystem::path& file) {
   return std::move(ss).str();
 }
 
+std::optional<nlohmann::ordered_json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+  const auto text = ReadFileContents(file);
+  if (!text) {
+    error = "unreadable";
+    return std::nullopt;
+  }
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  return doc;
+}
+
 }  // namespace engine
