@@ -435,6 +435,9 @@ void Gallery::Show(int index) {
     if (GameObject* go = characters_[i].root.Get()) go->SetActive(i == item.character);
   Character& c = characters_[item.character];
   if (newCharacter) turn_ = 0;
+  // A step of a column ("bridge1") hangs below its origin, under the tread the player walks
+  // over; lift it onto the stage so it can be seen.
+  if (GameObject* go = c.root.Get()) go->transform().set_position({0, item.state == "bridge1" ? 1.0f : 0.0f, 0});
   for (int k = 0; k < static_cast<int>(c.outfits.size()); ++k)
     if (GameObject* o = c.outfits[k].Get()) o->SetActive(k == item.outfit);
   for (const auto& ref : c.animators) {

@@ -17,6 +17,8 @@
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/log/LogCapture.h"
 #include "platform/object/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/object/Transform.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
@@ -479,17 +481,39 @@ TEST_F(CharacterPose, PlanksAndStairStepsLieFlatAlongTheRoadOnTheGround) {
   }
 }
 
-TEST_F(CharacterPose, StepsHangBelowTheirOriginSoColumnsStackWithoutGaps) {
+TEST_F(CharacterPose, StepsKneelAcrossTheRoadWithTheBackAsATreadAtTheirOrigin) {
   Play("bridge1");
-  const std::string foot = "Bip001/Bip001 Pelvis/Bip001 L Thigh/Bip001 L Calf/Bip001 L Foot";
-  const std::string hand =
-      "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm/"
-      "Bip001 L Forearm/Bip001 L Hand";
-  const float feet = Local(Bone(foot)).y, hands = Local(Bone(hand)).y;
-  EXPECT_LT(hands, 0.1f);
-  EXPECT_GT(hands, -0.4f);
-  // Columns stack 2.6 apart: the feet of one reach down to the raised hands of the one below.
-  EXPECT_NEAR(feet - hands, -2.6f, 0.35f);
+  const std::string spine = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2";
+  const std::string head = spine + "/Bip001 Neck/Bip001 Head";
+  const std::string knee = "Bip001/Bip001 Pelvis/Bip001 L Thigh/Bip001 L Calf";
+  const std::string hand = spine + "/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm/Bip001 L Forearm/Bip001 L Hand";
+  const engine::Vector3 h = Local(hips_), sp = Local(Bone(spine)), hd = Local(Bone(head)), kn = Local(Bone(knee)),
+                        hn = Local(Bone(hand));
+  // The back is level and just under the origin, where the player's feet pass.
+  EXPECT_NEAR(h.y, sp.y, 0.15f) << "the back is level";
+  EXPECT_LT(h.y, 0.0f);
+  EXPECT_GT(h.y, -0.45f);
+  // Lying across the road (along x), not along it, so it reads as a step from behind.
+  EXPECT_GT(std::abs(hd.x - kn.x), 0.8f);
+  EXPECT_LT(std::abs(hd.z - kn.z), 0.4f);
+  // Braced on knees and hands below the back, and clear of the next step 2.6 down.
+  for (const engine::Vector3& p : {kn, hn}) {
+    EXPECT_LT(p.y, h.y - 0.4f);
+    EXPECT_GT(p.y, -1.3f);
+  }
+  // Nothing on the bones (the head above all, and hair) sticks up through the tread the player walks
+  // on, whichever follower lies there.
+  for (const char* character : {"Man", "Entourage", "CoupleMan"}) {
+    SCOPED_TRACE(character);
+    Load(character);
+    Play("bridge1");
+    float highest = -10;
+    for (engine::MeshRenderer* r : hips_->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (!r->filter() || !r->filter()->sharedMesh()) continue;
+      highest = std::max(highest, r->worldBounds().max().y - model_->position().y);
+    }
+    EXPECT_LT(highest, 0.15f);
+  }
 }
 
 TEST_F(CharacterPose, TheSeatedVictorySitsOnTheGround) {

@@ -213,10 +213,12 @@ def queen_idle_pose(t, period=3.0):
 KISS_LENGTH = 1.2  # 36 frames: release at frame 18 (0.6 s), completion at frame 36
 # Per stage: how far the hand is thrown (1 = full reach), how much the body turns, how high.
 # The hand goes up as well as out so the kiss reads from the camera behind her.
-KISS_STYLE = {1: dict(reach=0.8, turn=10, lift=0.35, side=0.45, fwd=0.8, head=12),
-              2: dict(reach=1.0, turn=18, lift=0.55, side=0.8, fwd=0.65, head=22),
-              3: dict(reach=1.0, turn=24, lift=0.65, side=0.95, fwd=0.6, head=28),
-              4: dict(reach=1.0, turn=28, lift=0.75, side=1.0, fwd=0.55, head=32)}
+# look_up: how far the first stage's bowed head and hunched back come up for the kiss (shy, but the
+# hand at the lips must show); lean_in: how much she bows into the hand at the lips.
+KISS_STYLE = {1: dict(reach=0.8, turn=10, lift=0.35, side=0.45, fwd=0.8, head=12, look_up=1.0, lean_in=0.3),
+              2: dict(reach=1.0, turn=18, lift=0.55, side=0.8, fwd=0.65, head=22, look_up=0.0, lean_in=1.0),
+              3: dict(reach=1.0, turn=24, lift=0.65, side=0.95, fwd=0.6, head=28, look_up=0.0, lean_in=1.0),
+              4: dict(reach=1.0, turn=28, lift=0.75, side=1.0, fwd=0.55, head=32, look_up=0.0, lean_in=1.0)}
 
 
 def kiss_pose(stage, hand, t):
@@ -231,11 +233,17 @@ def kiss_pose(stage, hand, t):
     sx = -1 if hand == "l" else 1   # side of the kissing hand
     toward = -sx                    # side the kiss flies to
     turn = window(t, 0.3, 0.58, 0.85, 1.15)
+    up = k["look_up"] * window(t, 0.0, 0.2, 0.8, 1.12)
+    if up > 0:
+        p.add("spine1", (-4 * up, 0, 0))
+        p.add("spine2", (-4 * up, 0, 0))
+        p.add("neck", (-8 * up, 0, 0))
+        p.add("head", (-12 * up, 0, 0))
     p.add("spine1", (0, toward * 0.4 * k["turn"] * turn, 0))
     p.add("spine2", (0, toward * 0.6 * k["turn"] * turn, 0))
     p.add("head", (-6 * turn, toward * k["head"] * turn, 0))
     at_lips = window(t, 0.08, 0.25, 0.5, 0.6)
-    p.add("head", (6 * at_lips, 0, -sx * 6 * at_lips))  # leans into the kiss
+    p.add("head", (6 * k["lean_in"] * at_lips, 0, -sx * 6 * at_lips))  # leans into the kiss
     reach = window(t, 0.0, 0.22, 0.9, 1.17)  # how much the arm leaves its walk swing
     if reach > 0:
         walk_wrist = base.point(hand + "ha")
@@ -532,34 +540,64 @@ def couple_cheer_pose(t):
     return p
 
 
+# Two hard stamps: (leg, lift starts, heel slams down).
+STAMPS = (("r", 0.08, 0.34), ("l", 0.52, 0.76))
+
+
 def stamp_pose(t):
-    """Angry: fists down and back, shoulders up, head shaking, three stamps (right, left, right)."""
+    """Angry: shoulders up, fists clenched at the sides, two hard stamps that jolt the whole body,
+    then arms crossed with a sharp shake of the head and a turn away; eases out for the idle."""
     p = Pose()
-    p.set("pelvis", (0, 0, 0))
-    stamps = (("r", 0.12), ("l", 0.55), ("r", 0.98))
+    calm = ramp(t, 1.38, 1.6)
+    tense = ramp(t, 0.0, 0.08) * (1 - calm)
     for side, sx in (("l", -1), ("r", 1)):
-        p.set(side + "th", (0, 0, sx * 5))
+        p.set(side + "th", (0, 0, sx * 6))
         p.set(side + "ca", (0, 0, 0))
-    for side, t0 in stamps:
-        lift = window(t, t0, t0 + 0.2, t0 + 0.22, t0 + 0.3)
-        p.add(side + "th", (-38 * lift, 0, 0))
-        p.add(side + "ca", (65 * lift, 0, 0))
-        p.set(side + "ft", (-20 * lift, 0, 0))
-    calm = ramp(t, 1.3, 1.5)
-    shake = math.sin(TAU * t / 0.25) * (1 - calm)
-    p.set("spine", (6 * (1 - calm), 0, 0))
-    p.set("spine1", (3, 0, 0))
-    p.set("spine2", (0, 0, 0))
-    p.set("neck", (4, 0, 0))
-    p.set("head", (6 * (1 - calm), 14 * shake, 0))
-    p.set("lcl", (0, 0, -10 * (1 - calm)))
-    p.set("rcl", (0, 0, 10 * (1 - calm)))
+        p.set(side + "ft", (0, 0, 0))
+    jolt = 0.0
+    for side, t0, t1 in STAMPS:
+        lift = ramp(t, t0, t1 - 0.08) * (1 - ramp(t, t1 - 0.05, t1))  # knee high, then slammed down
+        p.add(side + "th", (-72 * lift, 0, 0))
+        p.add(side + "ca", (92 * lift, 0, 0))
+        p.add(side + "ft", (-18 * lift, 0, 0))
+        jolt = max(jolt, window(t, t1 - 0.02, t1, t1 + 0.04, t1 + 0.16))
+    # The impact drops her onto both knees a little and throws the fists and chest down.
+    for side in ("l", "r"):
+        p.add(side + "th", (-14 * jolt, 0, 0))
+        p.add(side + "ca", (28 * jolt, 0, 0))
+        p.add(side + "ft", (-14 * jolt, 0, 0))
+    cross = window(t, 0.86, 1.02, 1.32, 1.55)  # arms folded, "hmph"
+    shake = math.sin(TAU * (t - 0.95) / 0.2) * window(t, 0.95, 1.02, 1.22, 1.32)
+    turn_away = window(t, 1.0, 1.12, 1.3, 1.55)
+    p.set("pelvis", (0, -6 * turn_away, 0))
+    p.set("spine", (7 * tense + 8 * jolt - 4 * cross, -4 * turn_away, 0))
+    p.set("spine1", (4 * tense + 5 * jolt, -4 * turn_away, 0))
+    p.set("spine2", (-2 * cross, -3 * turn_away, 0))
+    p.set("neck", (6 * tense - 4 * cross, 0, 0))
+    p.set("head", (8 * tense + 6 * jolt - 10 * cross, 22 * shake - 18 * turn_away, 6 * turn_away))
+    p.set("lcl", (0, -4 * tense, -14 * tense))  # shoulders up round the ears
+    p.set("rcl", (0, 4 * tense, 14 * tense))
     for side, sx in (("l", -1), ("r", 1)):
-        aim_world(p, side + "ua", lerp((0.3 * sx, -1, -0.3), (0.16 * sx, -1, 0.02), calm))
-        p.set(side + "fa", (-8, 0, 0))
-        p.set(side + "ha", (-30 * (1 - calm), 0, 0))
-    p.set("pony", (10 + 6 * abs(shake), 0, 10 * shake))
-    p.set("cape", (5, 0, 3 * shake))
+        # Fists rammed down and a little out, punched further down on each stamp.
+        aim_world(p, side + "ua", norm((0.32 * sx, -1.0, -0.18 - 0.2 * jolt)))
+        p.set(side + "fa", (-12 - 10 * jolt, 0, 0))
+        p.set(side + "ha", (-35, 0, sx * 10))
+    if cross > 0:
+        # Forearms folded across the chest, the right over the left.
+        crossed = Pose()
+        crossed.rot = dict(p.rot)
+        crossed.hips = p.hips
+        solve_arm(crossed, "r", crossed.point("spine2", (-0.2, 0.02, 0.34)), (0.8, -0.6, 0.1))
+        solve_arm(crossed, "l", crossed.point("spine2", (0.2, -0.06, 0.27)), (-0.8, -0.6, 0.1))
+        crossed.set("rha", (0, 0, -20))
+        crossed.set("lha", (0, 0, 20))
+        for bone in ("lua", "lfa", "lha", "rua", "rfa", "rha"):
+            p.set(bone, lerp(p.get(bone), crossed.get(bone), cross))
+    if calm > 0:
+        rest = stand_pose(0.0)
+        p = blend_poses(p, rest, calm)
+    p.set("pony", (10 + 8 * abs(shake) + 10 * jolt, 0, 12 * shake))
+    p.set("cape", (5 + 6 * jolt, 0, 3 * shake))
     p.ground(FEET)
     return p
 
@@ -667,31 +705,45 @@ def clap_pose(t, period=1.0):
 
 # --- lying down and stacking ---------------------------------------------------------------------
 
-def tower_step_pose(t):
-    """A step of a high-road column: braced legs, both hands up holding the one above. The body
-    hangs below the object's origin so the palms are level with it: columns stack 2.6 apart, each
-    standing on the raised hands of the one below, and the top one carries the player."""
+# How far a high-road step lies below its object's origin: the top of the back is the tread, at the
+# height the player walks; the columns below stack 2.6 apart.
+STEP_TOP = 0.02
+BACK = 0.2  # from the spine bones to the top of the back
+
+
+def step_pose(t):
+    """A step of a high-road column: on hands and knees across the road, back flat and level as a
+    tread, head tucked below it. Everything hangs below the object's origin, which is the top of the
+    back, so the player walks over it; the column's lower steps brace under it."""
     p = Pose()
     ph = TAU * t / 2.0
-    strain = math.sin(ph * 2)
+    strain = math.sin(ph)
+    # Built facing +z (head forward along the road), then turned a quarter across it.
+    p.set("hips", (90, 0, 0))
     for side, sx in (("l", -1), ("r", 1)):
-        p.set(side + "th", (-22, 0, sx * 12))
-        p.set(side + "ca", (40 + strain, 0, 0))
-        p.set(side + "ft", (-18, 0, 0))
-        aim_world(p, side + "ua", (sx * 0.75, 0.65, 0.05))
-        p.set(side + "fa", (0, 0, 0))
-        p.set(side + "ha", (-70, 0, sx * 10))
+        aim_world(p, side + "th", (0.08 * sx, -1.0, 0.0))      # thighs straight down to the knees
+        aim_world(p, side + "ca", (0.0, -0.08, -1.0))           # shins flat behind
+        aim_world(p, side + "ft", (0.0, 0.9, -0.45))            # instep on the ground, soles up
+    p.set("spine", (-4, 0, 0))
+    p.set("spine1", (2 + 0.8 * strain, 0, 0))
+    p.set("spine2", (2, 0, 0))
+    p.set("neck", (15, 0, 0))  # head tucked under the tread, looking down between the hands
+    p.set("head", (20 + 2 * strain, 0, 0))
+    hip_y = p.hips[1] - p.point("lca")[1] + 0.1  # knees on the ground
+    p.hips = (0, hip_y, 0)
     for side, sx in (("l", -1), ("r", 1)):
-        aim_world(p, side + "fa", (-sx * 0.1, 1.0, 0.05))
-    p.set("spine", (4, 0, 0))
-    p.set("spine1", (2 + 0.5 * strain, 0, 0))
-    p.set("neck", (10, 0, 0))
-    p.set("head", (10, 0, 0))
-    p.set("pony", (10, 0, 0))
-    p.set("cape", (4, 0, 0))
-    p.ground(FEET)
-    top = max(p.point("lha", (0, -0.1, 0))[1], p.point("rha", (0, -0.1, 0))[1])
-    p.hips = (0, p.hips[1] - top + 0.05, 0)
+        sh = p.point(side + "ua")
+        solve_arm(p, side, (sh[0] + 0.08 * sx, 0.1, sh[2] + 0.3), (0.3 * sx, 0.0, -1.0))  # arms near straight
+        p.set(side + "ha", (20, 0, 0))
+    p.set("pony", (-50, 0, 0))
+    p.set("cape", (-75, 0, 0))
+    top = max(p.point(b, (0, 0, -BACK))[1] for b in ("spine", "spine1", "spine2", "pelvis"))
+    # Centred on the origin along the body (head to knees), so the column lines up under the road.
+    mid = 0.5 * (p.point("head")[2] + p.point("lca")[2])
+    p.hips = (0, p.hips[1] - top + STEP_TOP + 0.004 * strain, -mid)
+    # A quarter turn: head toward -x, across the road, the side of the body to the camera behind.
+    p.set("hips", (90, -90, 0))
+    p.hips = (-p.hips[2], p.hips[1], 0)  # the centring offset turns with it (+z goes to -x)
     return p
 
 
@@ -782,7 +834,7 @@ def clips():
     out.append(entry("终点动画1（女王npc胜利）", 2.0, True, kneel_homage_pose))
     out.append(entry("终点动画2", 0.8, True, cheer_jump_pose))
     out.append(entry("终点动画3", 1.0, True, clap_pose))
-    out.append(entry("bridge1", 2.0, True, tower_step_pose))
+    out.append(entry("bridge1", 2.0, True, step_pose))
     out.append(entry("bridge2", 2.5, True, plank_pose))
     out.append(entry("bridge3", 2.0, True, stair_pose))
     return out
