@@ -141,7 +141,13 @@ TEST_F(CharactersTest, TheCoupleIsAWomanAndAManEachWithItsOwnAnimator) {
   GameObject* mm = CheckCharacter(man->gameObject(), kCharacters[5]);
   ASSERT_TRUE(wm && mm);
   EXPECT_NE(wm->GetComponent<Animator>(), mm->GetComponent<Animator>());
-  EXPECT_GT(glm::length(woman->position() - man->position()), 0.8f);  // side by side, not inside each other
+  // Face to face about 0.95 apart, centred on the couple's root, as the levels' kissing poses stand them.
+  const Vector3 between = man->position() - woman->position();
+  EXPECT_NEAR(glm::length(Vector3(between.x, 0, between.z)), 0.97f, 0.05f);
+  EXPECT_NEAR(woman->localPosition().x + man->localPosition().x, 0, 1e-4f);
+  const Vector3 toMan = glm::normalize(Vector3(between.x, 0, between.z));
+  EXPECT_GT(glm::dot(woman->forward(), toMan), 0.99f);
+  EXPECT_GT(glm::dot(man->forward(), -toMan), 0.99f);
 }
 
 TEST_F(CharactersTest, TheHeroineHasSixOutfitsThatFollowHerOwnBones) {

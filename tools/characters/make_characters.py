@@ -38,6 +38,7 @@ MALE_HIPS = [(0.26, 0.0), (0.24, 0.2), (0.05, 0.215), (-0.1, 0.205), (-0.2, 0.17
 def build_meshes():
     m = {}
     m["Ball"] = g.ball(10, 7)
+    m["Bead"] = g.ball(8, 5)  # small round details: lips, cheeks, locks of hair
     m["Dome"] = g.dome(10, 3)
     m["Limb"] = g.limb(8)
     m["Gem"] = g.gem()
@@ -69,6 +70,15 @@ def build_meshes():
                    wave=(6, [0, 0.02, 0.05, 0.08]), theta=(100.0, 260.0))
     cape.add_double_sided()
     m["Cape"] = cape
+    # The heroine's cape in two pieces: the shoulders follow the spine, the skirt of it hangs from
+    # the hips, so it falls behind her when she hunches instead of sticking out like a board.
+    # Both pieces keep the one cape's shape (origin at the cape bone's rest spot).
+    for name, profile, waves in (
+            ("CapeTop", [(0.02, 0.2), (-0.5, 0.34), (-0.8, 0.383)], [0, 0.02, 0.03]),
+            ("CapeHem", [(-0.62, 0.357), (-1.2, 0.5), (-2.1, 0.62)], [0.025, 0.05, 0.08])):
+        piece = g.lathe(profile, 8, sz=0.55, wave=(6, waves), theta=(100.0, 260.0))
+        piece.add_double_sided()
+        m[name] = piece
     m["Crown"] = g.crown_ring(10, [0.9, 0.45])
     m["Tiara"] = g.crown_ring(12, [0.3 + 0.5 * max(0.0, math.cos(2 * math.pi * j / 12)) ** 2 for j in range(12)],
                               thickness=0.06)
@@ -203,15 +213,28 @@ def b(side, bone):
     return f"Bip001 {side} {bone}"
 
 
-def head_parts(skin, eyes=True, glasses=None):
-    parts = [Part("Mesh_Head", "Bip001 Head", "Ball", "Skin", skin, (0, 0.3, 0.01), (0.3, 0.31, 0.3)),
+def head_parts(skin, eyes=True, glasses=None, forward=0.0):
+    """Head, neck and eyes; `forward` brings the face out ahead of the hair (the women)."""
+    z = forward
+    parts = [Part("Mesh_Head", "Bip001 Head", "Ball", "Skin", skin, (0, 0.3, 0.01 + z), (0.3, 0.31, 0.3)),
              Part("Mesh_Neck", "Bip001 Neck", "Limb", "Skin", skin, (0, 0.16, 0), (0.075, 0.18, 0.075))]
     if eyes:
         for side, x in ((L, -0.105), (R, 0.105)):
-            parts.append(Part(f"Mesh_Eye{side}", "Bip001 Head", "Ball", "Hair", EYE, (x, 0.28, 0.28),
+            parts.append(Part(f"Mesh_Eye{side}", "Bip001 Head", "Ball", "Hair", EYE, (x, 0.28, 0.28 + z),
                               (0.04, 0.058, 0.02)))
     if glasses:
-        parts.append(Part("Mesh_Glasses", "Bip001 Head", "Gem", "Hair", glasses, (0, 0.29, 0.29), (0.21, 0.05, 0.03)))
+        parts.append(Part("Mesh_Glasses", "Bip001 Head", "Gem", "Hair", glasses, (0, 0.29, 0.29 + z), (0.21, 0.05, 0.03)))
+    return parts
+
+
+def woman_face(skin, z):
+    """A small mouth and rosy cheeks: what makes the round head read as a girl's face."""
+    lips = (0.86, 0.36, 0.42, 1)
+    blush = (min(1.0, skin[0]), skin[1] * 0.78, skin[2] * 0.8, 1)
+    parts = [Part("Mesh_Mouth", "Bip001 Head", "Bead", "Skin", lips, (0, 0.135, 0.262 + z), (0.048, 0.017, 0.03))]
+    for side, x in ((L, -0.165), (R, 0.165)):
+        parts.append(Part(f"Mesh_Blush{side}", "Bip001 Head", "Bead", "Skin", blush, (x, 0.19, 0.225 + z),
+                          (0.055, 0.032, 0.035), (0, 35 if x > 0 else -35, 0)))
     return parts
 
 
@@ -241,10 +264,21 @@ def shoe_parts(color, name="Mesh_Shoe", big=False):
 
 
 def woman_body(skin, hair, long_hair=True, ponytail=True, bun=False, tie=(1.0, 0.45, 0.7, 1), shoes=None):
-    parts = head_parts(skin)
-    parts += [Part("Mesh_Hair", "Bip001 Head", "Dome", "Hair", hair, (0, 0.32, -0.014), (0.33, 0.325, 0.33)),
-              Part("Mesh_HairBack", "Bip001 Head", "Ball", "Hair", hair, (0, 0.22, -0.09),
-                   (0.315, 0.33 if long_hair else 0.22, 0.25))]
+    # The hair frames the face from above and behind only: a cap with a fringe over the brow, the
+    # back of the head, locks beside (not under) the cheeks. Nothing dark reaches round the jaw, or
+    # from the front she reads as bearded.
+    z = 0.03
+    parts = head_parts(skin, forward=z) + woman_face(skin, z)
+    parts += [Part("Mesh_Hair", "Bip001 Head", "Dome", "Hair", hair, (0, 0.35, -0.005), (0.33, 0.31, 0.335),
+                   (5, 0, 0)),
+              Part("Mesh_HairBack", "Bip001 Head", "Ball", "Hair", hair, (0, 0.33, -0.12), (0.335, 0.29, 0.235))]
+    for side, x in ((L, -0.275), (R, 0.275)):
+        parts.append(Part(f"Mesh_HairSide{side}", "Bip001 Head", "Bead", "Hair", hair, (x, 0.25, -0.05),
+                          (0.075, 0.19, 0.13), (0, 0, 8 if x > 0 else -8)))
+    if long_hair:
+        # Long hair falls down the back, behind the neck.
+        parts.append(Part("Mesh_HairLong", "Bip001 Head", "Ball", "Hair", hair, (0, 0.08, -0.2),
+                          (0.25, 0.32, 0.11), (-8, 0, 0)))
     if ponytail:
         parts += [Part("Mesh_HairTie", "Bip001 Ponytail", "Ball", "Hair", tie, (0, 0, 0), (0.07, 0.06, 0.07)),
                   Part("Mesh_Ponytail", "Bip001 Ponytail", "Ball", "Hair", hair, (0, -0.22, -0.085),
@@ -373,7 +407,13 @@ def player_outfits():
 
     pearl = rgb(0.98, 0.95, 1.0)
     cloth5 = dress(pearl, "GownFlow", rgb(1.0, 0.97, 1.0)) + necklace(rgb(1.0, 0.85, 0.4), 1.05)
-    cloth5 += [Part("Mesh_Cape", "Bip001 Cape", "Cape", "Cloth", rgb(0.86, 0.16, 0.42)),
+    cape = rgb(0.86, 0.16, 0.42)
+    # The hem piece sits where the cape bone rests above the pelvis, tipped back a little so it
+    # clears the flowing skirt and meets the top piece.
+    cape_rest = [a - b for a, b in zip(skeleton.rest_world_position("Bip001 Cape"),
+                                       skeleton.rest_world_position(P))]
+    cloth5 += [Part("Mesh_Cape", "Bip001 Cape", "CapeTop", "Cloth", cape),
+               Part("Mesh_CapeHem", P, "CapeHem", "Cloth", cape, tuple(cape_rest), (1, 1, 1), (7, 0, 0)),
                Part("Mesh_CapeClasp", "Bip001 Cape", "Ring", "Sparkle", rgb(1.0, 0.85, 0.35), (0, 0.03, 0.0),
                     (0.21, 0.4, 0.15)),
                Part("Mesh_Tiara", H, "Tiara", "Sparkle", rgb(1.0, 0.85, 0.35), (0, 0.53, 0.0), (0.22, 0.24, 0.23),
@@ -406,7 +446,7 @@ def woman_dress(color, skirt, shoes, bodice=None, belt=None):
 def characters():
     out = {}
     hero_skin = SKIN[0]
-    hero = woman_body(hero_skin, rgb(0.42, 0.24, 0.15))
+    hero = woman_body(hero_skin, rgb(0.42, 0.24, 0.15), long_hair=False)  # the ponytail is her long hair
     out["Player"] = character("Player", "Player", hero, player_outfits(), player_canvas())
 
     # Single men: smart casual and suits in blues and greys.
@@ -428,9 +468,13 @@ def characters():
     out["CoupleMan"] = character("CoupleMan", "NpcMan", man_body(SKIN[1], rgb(0.3, 0.2, 0.12), teal,
                                                                  rgb(0.2, 0.26, 0.4), rgb(0.95, 0.95, 0.95),
                                                                  shirt=rgb(1, 1, 1)))
+    # Face to face about 0.95 apart, the same relation the levels' kiss and hug poses give them, so
+    # a bare template already stands as a couple.
     out["Couple"] = {"object": {"name": "Couple", "children": [
-        {"template": f"{ROOT}/CoupleWoman", "name": "CoupleWoman", "position": [-0.6, 0, 0]},
-        {"template": f"{ROOT}/CoupleMan", "name": "CoupleMan", "position": [0.6, 0, 0]}]}}
+        {"template": f"{ROOT}/CoupleWoman", "name": "CoupleWoman", "position": [-0.475, 0, 0.04],
+         "rotation": [0, 79.1, 0]},
+        {"template": f"{ROOT}/CoupleMan", "name": "CoupleMan", "position": [0.475, 0, 0.25],
+         "rotation": [0, 257.8, 0]}]}}
 
     # The queen: purple and gold, a crown, a cape.
     purple = rgb(0.46, 0.16, 0.62)
@@ -491,7 +535,7 @@ def files():
     meshes = build_meshes()
     for name, mesh in meshes.items():
         # A closed shape wound outwards encloses a positive volume; a sheet seen from both sides none.
-        if name != "Cape":
+        if not name.startswith("Cape"):
             assert mesh.signed_volume() > 0, f"{name} is inside out"
     templates = characters()
     result = {}
