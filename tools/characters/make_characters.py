@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import geometry as g  # noqa: E402
 import skeleton  # noqa: E402
+from generated import write_or_check  # noqa: E402
 
 ROOT = "Characters"
 # The label type the game reads counters through; the game's own label derives from it.
@@ -555,24 +556,10 @@ def main():
     ap.add_argument("--check", action="store_true", help="fail if the files on disk differ from a fresh run")
     args = ap.parse_args()
     out, counts = files()
-    stale = []
-    for rel, text in sorted(out.items()):
-        path = os.path.join(args.out, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        stale.append(rel)
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
     for name, (body, outfits) in sorted(counts.items()):
         extra = f", outfits {outfits}" if outfits else ""
         print(f"{name}: {body + max(outfits or [0])} triangles (body {body}{extra})")
-    if args.check and stale:
-        print("stale: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(((os.path.join(args.out, rel), text) for rel, text in sorted(out.items())), args.check)
 
 
 if __name__ == "__main__":

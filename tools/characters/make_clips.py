@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True  # the tests run this from the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import skeleton  # noqa: E402
+from generated import write_or_check  # noqa: E402
 from posekit import (FEET, Pose, add, aim_world, lerp, norm, ramp, scale, smooth, solve_arm,  # noqa: E402
                      window)
 
@@ -919,27 +920,8 @@ def dump(doc):
 
 
 def main(argv):
-    check = "--check" in argv
-    os.makedirs(OUT_DIR, exist_ok=True)
-    differ = []
-    for clip in clips():
-        text = dump(build(clip))
-        path = os.path.join(OUT_DIR, clip["name"] + ".anim")
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        differ.append(path)
-            except FileNotFoundError:
-                differ.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
-
+    return write_or_check(((os.path.join(OUT_DIR, clip["name"] + ".anim"), dump(build(clip))) for clip in clips()),
+                          "--check" in argv)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

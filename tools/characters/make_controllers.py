@@ -25,6 +25,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from generated import write_or_check  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT_DIR = os.path.join(ROOT, "assets", "templates", "Characters", "Controllers")
 CLIP_DIR = "Characters/Clips/"
@@ -191,27 +194,9 @@ def dump(doc):
 
 
 def main(argv):
-    check = "--check" in argv
-    os.makedirs(OUT_DIR, exist_ok=True)
-    differ = []
-    for doc in (player(), npc("NpcMan", woman=False), npc("NpcWoman", woman=True)):
-        text = dump(doc)
-        path = os.path.join(OUT_DIR, doc["name"] + ".controller")
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        differ.append(path)
-            except FileNotFoundError:
-                differ.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
-
+    docs = (player(), npc("NpcMan", woman=False), npc("NpcWoman", woman=True))
+    return write_or_check(((os.path.join(OUT_DIR, doc["name"] + ".controller"), dump(doc)) for doc in docs),
+                          "--check" in argv)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
