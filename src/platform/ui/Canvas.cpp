@@ -195,9 +195,9 @@ void Canvas::DrawInWorld() {
     return;
   const Matrix4 toWorld = transform().localToWorldMatrix();
   const Matrix4 toCanvas = transform().worldToLocalMatrix();
-  std::vector<UiQuad> quads;
-  WalkTree(gameObject(), Walk{&quads, nullptr, 1.0f, &toCanvas}, ParentEffect(gameObject()));
-  for (UiQuad& q : quads) {
+  worldQuads_.clear();
+  WalkTree(gameObject(), Walk{&worldQuads_, nullptr, 1.0f, &toCanvas}, ParentEffect(gameObject()));
+  for (UiQuad& q : worldQuads_) {
     std::array<Vector3, 4> corners;
     for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(q.corners[i], 0, 1));
     QuadBatch::DrawWorldQuad(corners, q.uvs, q.color, std::move(q.texture));

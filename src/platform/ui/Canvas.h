@@ -62,6 +62,7 @@ class Canvas : public Component {
   void DrawInWorld();
   int drawerToken_ = 0;
   int worldDrawerToken_ = 0;
+  std::vector<UiQuad> worldQuads_;  // kept between frames: a world panel draws every frame
   int enableOrder_ = 0;
 };
 
