@@ -1,0 +1,113 @@
+// What the renderer's files share: the GPU copies of meshes and textures, the draw lists and the
+// renderer's own state. Private to src/platform/render.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/math/MathUtil.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class Texture2D;
+class Material;
+
+namespace render_detail {
+
+// GPU copies carry the generation of the context they were made in; a copy from a context that
+// is gone is neither used nor deleted (its objects went with the context).
+extern int g_liveGeneration;
+extern int g_nextGeneration;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::uint64_t version = 0;
+  int generation = 0;
+  ~GpuMesh() {
+    if (generation != g_liveGeneration || generation == 0) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  std::uint64_t version = 0;
+  int generation = 0;
+  ~GpuTexture() {
+    if (generation != g_liveGeneration || generation == 0) return;
+    glDeleteTextures(1, &id);
+  }
+};
+
+struct DrawItem {
+  Mesh* mesh;
+  Material* material;
+  bool mirrored;
+  Matrix4 model;
+  Vector4 tint;
+  float distance;
+};
+
+struct QuadVertex {
+  Vector3 pos;
+  Vector2 uv;
+  Vector4 color;
+};
+
+}  // namespace render_detail
+
+struct Renderer::Impl {
+  using GpuMesh = render_detail::GpuMesh;
+  using DrawItem = render_detail::DrawItem;
+  using QuadVertex = render_detail::QuadVertex;
+
+  int generation = 0;
+  GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0;
+  GLuint instanceBuffer = 0;
+  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  GLuint skyVao = 0;
+  size_t quadCapacity = 0;
+  std::map<std::string, GLint> meshLoc, skyLoc, quadLoc;
+  std::vector<float> instanceData;
+  std::vector<DrawItem> opaque, transparent;
+  std::vector<QuadVertex> quadVerts;
+  std::vector<const QuadCommand*> particleQuads;
+  std::vector<QuadCommand> particleCommands;
+
+  GLint M(const char* name) {
+    auto it = meshLoc.find(name);
+    if (it != meshLoc.end()) return it->second;
+    return meshLoc[name] = glGetUniformLocation(meshProgram, name);
+  }
+  GLint Q(const char* name) {
+    auto it = quadLoc.find(name);
+    if (it != quadLoc.end()) return it->second;
+    return quadLoc[name] = glGetUniformLocation(quadProgram, name);
+  }
+  GLint S(const char* name) {
+    auto it = skyLoc.find(name);
+    if (it != skyLoc.end()) return it->second;
+    return skyLoc[name] = glGetUniformLocation(skyProgram, name);
+  }
+
+  GpuMesh* Upload(Mesh& mesh);
+  GLuint TextureOf(Texture2D* tex);
+  void DrawCamera(Camera& cam, int width, int height, RenderStats& stats);
+  void DrawItems(std::vector<DrawItem>& items, bool instanced, RenderStats& stats);
+  void DrawQuads(const std::vector<QuadCommand>& quads, const Matrix4& viewProj, bool additiveAll, RenderStats& stats,
+                 int screenHeight);
+  void SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, const Vector3& eye, bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RendererInternal.h"
+
+// The passes of a frame: per camera the clear or sky, opaque meshes instanced, transparent ones
+// back to front, world quads and particles; then the interface over everything.
+namespace engine {
+
+using namespace render_detail;
+
+namespace {
+
+struct Plane {
+  Vector3 n;
+  float d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const Matrix4& m) {
+  std::array<Plane, 6> planes;
+  const glm::mat4 t = glm::transpose(m);
+  const Vector4 rows[4] = {t[0], t[1], t[2], t[3]};
+  const Vector4 eq[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                         rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vector3(eq[i]));
+    planes[i] = {Vector3(eq[i]) / len, eq[i].w / len};
+  }
+  return planes;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const Vector3& c, float r) {
+  for (const Plane& p : planes)
+    if (glm::dot(p.n, c) + p.d < -r) return false;
+  return true;
+}
+
+}  // namespace
+
+void Renderer::Impl::SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, const Vector3& eye, bool on) {
+  const RenderSettings::State& rs = RenderSettings::Get();
+  glUniform3fv(camPos, 1, glm::value_ptr(eye));
+  glUniform4f(fog, rs.fogStartDistance, rs.fogEndDistance, (on && rs.fog) ? 1.0f : 0.0f, 0);
+  glUniform3f(fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+}
+
+void Renderer::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced, RenderStats& stats) {
+  size_t i = 0;
+  Material* lastMaterial = nullptr;
+  while (i < items.size()) {
+    size_t j = i + 1;
+    if (instanced)
+      while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
+             items[j].mirrored == items[i].mirrored)
+        ++j;
+    GpuMesh* gpu = Upload(*items[i].mesh);
+    if (!gpu || gpu->indexCount == 0) {
+      i = j;
+      continue;
+    }
+    Material& mat = *items[i].material;
+    if (&mat != lastMaterial) {
+      lastMaterial = &mat;
+      glUniform1i(M("uShader"), static_cast<int>(mat.shader));
+      glUniform4fv(M("uColor"), 1, glm::value_ptr(mat.color));
+      glUniform4fv(M("uSecond"), 1, glm::value_ptr(mat.secondColor));
+      glUniform4f(M("uTexST"), mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x, mat.textureOffset.y);
+      glUniform4f(M("uFog"), RenderSettings::Get().fogStartDistance, RenderSettings::Get().fogEndDistance,
+                  (mat.fog && RenderSettings::Get().fog) ? 1.0f : 0.0f, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureOf(mat.mainTexture.get()));
+      if (mat.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+    }
+    glFrontFace(items[i].mirrored ? GL_CCW : GL_CW);
+    instanceData.clear();
+    for (size_t k = i; k < j; ++k) {
+      const float* m = glm::value_ptr(items[k].model);
+      instanceData.insert(instanceData.end(), m, m + 16);
+      instanceData.insert(instanceData.end(), {items[k].tint.r, items[k].tint.g, items[k].tint.b, items[k].tint.a});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(gpu->vao);
+    const GLsizei count = static_cast<GLsizei>(j - i);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glBindVertexArray(0);
+    stats.drawCalls += 1;
+    stats.triangles += gpu->indexCount / 3 * count;
+    stats.renderers += count;
+    if (count > 1) stats.instancedBatches += 1;
+    i = j;
+  }
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matrix4& viewProj, bool additiveAll,
+                               RenderStats& stats, int screenHeight) {
+  if (quads.empty()) return;
+  (void)additiveAll;
+  (void)screenHeight;
+  if (quadCapacity < quads.size()) {
+    quadCapacity = std::max<size_t>(quads.size(), quadCapacity * 2 + 256);
+    std::vector<GLuint> idx;
+    idx.reserve(quadCapacity * 6);
+    for (GLuint q = 0; q < quadCapacity; ++q)
+      idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+  quadVerts.clear();
+  for (const QuadCommand& q : quads)
+    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], q.uvs[k], q.color});
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
+               GL_STREAM_DRAW);
+  glUniformMatrix4fv(Q("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  size_t i = 0;
+  while (i < quads.size()) {
+    size_t j = i + 1;
+    while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) ++j;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(quads[i].texture.get()));
+    const Vector4& clip = quads[i].clip;
+    if (clip.z >= 0 && clip.w >= 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y), static_cast<GLsizei>(clip.z),
+                static_cast<GLsizei>(clip.w));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(i * 6 * sizeof(GLuint)));
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<int>((j - i) * 2);
+    i = j;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  stats.quads += static_cast<int>(quads.size());
+}
+
+void Renderer::Impl::DrawCamera(Camera& cam, int width, int height, RenderStats& stats) {
+  const GLint vx = static_cast<GLint>(cam.rect.x * width), vy = static_cast<GLint>(cam.rect.y * height);
+  const GLsizei vw = std::max(1, static_cast<int>(cam.rect.z * width)), vh = std::max(1, static_cast<int>(cam.rect.w * height));
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  const Matrix4 view = cam.worldToCameraMatrix();
+  const Matrix4 proj = cam.projectionMatrix();
+  const Matrix4 vp = proj * view;
+  const Vector3 eye = cam.transform().position();
+  const Light* light = Light::Main();
+  const Vector3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, -1.0f, 0.5f));
+  const Vector3 lightColor = light ? Vector3(light->color) * light->intensity : Vector3(1.0f);
+
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Gradient:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glUseProgram(skyProgram);
+      glUniformMatrix4fv(S("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+      glUniform3f(S("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
+      glUniform3f(S("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
+      glUniform3fv(S("uSunDir"), 1, glm::value_ptr(lightDir));
+      glUniform3fv(S("uSunColor"), 1, glm::value_ptr(lightColor));
+      glBindVertexArray(skyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+      stats.drawCalls += 1;
+      break;
+    case CameraClearFlags::SolidColor:
+      glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  // Gather what this camera sees.
+  const auto planes = FrustumPlanes(vp);
+  opaque.clear();
+  transparent.clear();
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    if (!r->IsVisible()) continue;
+    if (!(cam.cullingMask & (1 << (r->gameObject().layer() & 31)))) continue;
+    auto mesh = r->filter()->sharedMesh();
+    if (mesh->bounds().extents == Vector3(0) && mesh->vertexCount() > 0) mesh->RecalculateBounds();
+    const Matrix4 model = r->transform().localToWorldMatrix();
+    const Bounds& b = mesh->bounds();
+    const Vector3 centre = Vector3(model * Vector4(b.center, 1));
+    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    if (!SphereVisible(planes, centre, glm::length(b.extents) * scale)) continue;
+    Material* mat = r->material ? r->material.get() : Material::Default().get();
+    const bool mirrored = glm::determinant(Matrix4(model)) < 0;
+    DrawItem item{mesh.get(), mat, mirrored, model, r->tint, glm::length(centre - eye)};
+    (mat->transparent ? transparent : opaque).push_back(item);
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.mirrored < b.mirrored;
+  });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    return a.distance > b.distance;
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glUseProgram(meshProgram);
+  glUniformMatrix4fv(M("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3fv(M("uLightDir"), 1, glm::value_ptr(lightDir));
+  glUniform3fv(M("uLightColor"), 1, glm::value_ptr(lightColor));
+  const RenderSettings::State& rs = RenderSettings::Get();
+  glUniform3f(M("uAmbSky"), rs.ambientSkyColor.r, rs.ambientSkyColor.g, rs.ambientSkyColor.b);
+  glUniform3f(M("uAmbGround"), rs.ambientGroundColor.r, rs.ambientGroundColor.g, rs.ambientGroundColor.b);
+  glUniform1f(M("uBands"), static_cast<float>(rs.toonBands));
+  glUniform1i(M("uTex"), 0);
+  SetFogUniforms(M("uCamPos"), M("uFog"), M("uFogColor"), eye, true);
+  DrawItems(opaque, true, stats);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawItems(transparent, false, stats);
+
+  // Labels in the world, then effects.
+  glDisable(GL_CULL_FACE);
+  glUseProgram(quadProgram);
+  glUniform1i(Q("uTex"), 0);
+  SetFogUniforms(Q("uCamPos"), Q("uFog"), Q("uFogColor"), eye, true);
+  DrawQuads(QuadBatch::commands(QuadSpace::World), vp, false, stats, height);
+
+  const Quaternion camRot = cam.transform().rotation();
+  std::vector<ParticleSystem*> systems;
+  for (ParticleSystem* ps : ParticleSystem::All())
+    if (ps->particleCount() > 0 && ps->gameObject().activeInHierarchy() &&
+        (cam.cullingMask & (1 << (ps->gameObject().layer() & 31))))
+      systems.push_back(ps);
+  std::stable_sort(systems.begin(), systems.end(),
+                   [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+  for (ParticleSystem* ps : systems) {
+    particleCommands.clear();
+    auto tex = ps->drawTexture();
+    for (const Particle& p : ps->particles()) {
+      const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      const float size = p.size * math::Lerp(1.0f, ps->endSize, t) * 0.5f;
+      const Quaternion spin = camRot * math::AngleAxis(p.rotation, math::kForward);
+      const Vector3 right = spin * math::kRight * size, up = spin * math::kUp * size;
+      QuadCommand q;
+      q.space = QuadSpace::World;
+      q.corners = {p.position - right - up, p.position - right + up, p.position + right + up, p.position + right - up};
+      q.uvs = {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+      q.color = p.color;
+      q.color.a *= math::Lerp(1.0f, ps->endAlpha, t);
+      q.texture = tex;
+      particleCommands.push_back(std::move(q));
+    }
+    if (ps->additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawQuads(particleCommands, vp, ps->additive, stats, height);
+    stats.particles += ps->particleCount();
+  }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Render(int width, int height) {
+  stats_ = {};
+  Impl& im = *impl_;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  QuadBatch::RunDrawers(QuadSpace::World);
+  const auto cameras = Camera::allCameras();
+  if (cameras.empty()) {
+    glViewport(0, 0, width, height);
+    glClearColor(0.12f, 0.12f, 0.14f, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* cam : cameras) im.DrawCamera(*cam, width, height, stats_);
+
+  // The interface, over everything.
+  QuadBatch::RunDrawers(QuadSpace::Screen);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(im.quadProgram);
+  glUniform1i(im.Q("uTex"), 0);
+  im.SetFogUniforms(im.Q("uCamPos"), im.Q("uFog"), im.Q("uFogColor"), Vector3(0), false);
+  const Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+  im.DrawQuads(QuadBatch::commands(QuadSpace::Screen), ortho, false, stats_, height);
+  glUseProgram(0);
+}
+
+}  // namespace engine
