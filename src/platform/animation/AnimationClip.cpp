@@ -9,19 +9,6 @@
 namespace engine {
 namespace {
 
-// Shortest-path spherical interpolation; falls back to normalised lerp for nearly equal keys.
-Quaternion Slerp(const Quaternion& a, Quaternion b, float t) {
-  float cosTheta = glm::dot(a, b);
-  if (cosTheta < 0) {
-    b = -b;
-    cosTheta = -cosTheta;
-  }
-  if (cosTheta > 0.9995f) return glm::normalize(a * (1 - t) + b * t);
-  const float theta = std::acos(std::min(cosTheta, 1.0f));
-  const float s = std::sin(theta);
-  return (a * (std::sin((1 - t) * theta) / s)) + (b * (std::sin(t * theta) / s));
-}
-
 // The segment of times around t: i with times[i] <= t < times[i+1], and the fraction within it.
 // Returns false when t is outside the keys (clamped to the first or last: index in i).
 bool Segment(const std::vector<float>& times, float t, size_t& i, float& u) {
@@ -157,7 +144,7 @@ Quaternion AnimationClip::RotationKeys::Sample(float time) const {
   size_t i = 0;
   float u = 0;
   if (!Segment(times, time, i, u)) return values[i];
-  return Slerp(values[i], values[i + 1], u);
+  return math::Slerp(values[i], values[i + 1], u);
 }
 
 void AnimationClip::AddEvent(const AnimationEvent& event) {

@@ -13,18 +13,6 @@ namespace {
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
-Quaternion Slerp(const Quaternion& a, Quaternion b, float t) {
-  float c = glm::dot(a, b);
-  if (c < 0) {
-    b = -b;
-    c = -c;
-  }
-  if (c > 0.9995f) return glm::normalize(a * (1 - t) + b * t);
-  const float theta = std::acos(std::min(c, 1.0f));
-  const float s = std::sin(theta);
-  return a * (std::sin((1 - t) * theta) / s) + b * (std::sin(t * theta) / s);
-}
-
 constexpr std::uint8_t kRot = 1, kPos = 2, kScale = 4;
 
 }  // namespace
@@ -114,7 +102,7 @@ void Animator::Impl::ApplyPose() {
     if (any & kRot) {
       const Quaternion a = (s.mask[0] & kRot) ? s.rotation[0] : t.localRotation();
       const Quaternion b = (s.mask[1] & kRot) ? s.rotation[1] : t.localRotation();
-      t.set_localRotation(inTransition ? Slerp(a, b, w) : a);
+      t.set_localRotation(inTransition ? math::Slerp(a, b, w) : a);
     }
     if (any & kPos) {
       const Vector3 a = (s.mask[0] & kPos) ? s.position[0] : t.localPosition();

@@ -11,6 +11,18 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+Quaternion Slerp(const Quaternion& a, Quaternion b, float t) {
+  float cosTheta = glm::dot(a, b);
+  if (cosTheta < 0) {
+    b = -b;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 0.9995f) return glm::normalize(a * (1 - t) + b * t);
+  const float theta = std::acos(std::min(cosTheta, 1.0f));
+  const float s = std::sin(theta);
+  return (a * (std::sin((1 - t) * theta) / s)) + (b * (std::sin(t * theta) / s));
+}
+
 Quaternion Euler(const Vector3& degrees) {
   return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
 }

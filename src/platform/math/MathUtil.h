@@ -29,6 +29,8 @@ Vector3 ToEuler(const Quaternion& q);
 // The rotation whose +z looks along forward with +y as close to up as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
+// Shortest-path spherical interpolation; falls back to normalised lerp for nearly equal rotations.
+Quaternion Slerp(const Quaternion& a, Quaternion b, float t);
 
 // Critically damped spring towards target (Game Programming Gems 4, 1.10). velocity is carried
 // between calls; smoothTime is clamped to at least 0.0001 and the speed to maxSpeed.
