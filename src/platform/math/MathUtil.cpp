@@ -83,8 +83,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   const float temp = (velocity + omega * change) * deltaTime;
   velocity = (velocity - omega * temp) * exp;
   float output = target + (change + temp) * exp;
-  // Never overshoot the original target.
-  if ((originalTo - current > 0.0f) == (output > originalTo)) {
+  // Never overshoot the original target; a step that lands on it exactly stops there too, or
+  // the velocity it still has carries the next step past it.
+  if ((originalTo - current > 0.0f) == (output > originalTo) || output == originalTo) {
     output = originalTo;
     velocity = deltaTime > 0 ? (output - originalTo) / deltaTime : 0.0f;
   }
@@ -106,7 +107,8 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& targetIn, Vector3& vel
   const Vector3 temp = (velocity + omega * change) * deltaTime;
   velocity = (velocity - omega * temp) * exp;
   Vector3 output = target + (change + temp) * exp;
-  if (glm::dot(originalTo - current, output - originalTo) > 0) {
+  // As above: past the target, or exactly on it, it stops there.
+  if (glm::dot(originalTo - current, output - originalTo) > 0 || output == originalTo) {
     output = originalTo;
     velocity = deltaTime > 0 ? (output - originalTo) / deltaTime : Vector3(0);
   }

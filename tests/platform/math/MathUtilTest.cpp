@@ -165,6 +165,34 @@ TEST(MathUtilTest, SmoothDampVectorArrivesWithoutOvershoot) {
   ExpectNear(p, target, 1e-3f);
 }
 
+// A step that lands exactly on the target while still moving must stop there: the spring from -1
+// towards 1 (velocity 6, smoothing time 1, steps of 0.25) lands on 1 after four steps, and used
+// to go on to 1.05 before creeping back.
+TEST(MathUtilTest, SmoothDampStopsWhereAStepLandsExactlyOnTheTarget) {
+  struct Case {
+    const char* name;
+    float from, to, velocity;
+  };
+  for (const Case& c : {Case{"rising", -1, 1, 6}, Case{"falling", 1, -1, -6}}) {
+    SCOPED_TRACE(c.name);
+    float x = c.from, v = c.velocity;
+    Vector3 p(c.from, 0, 0), pv(c.velocity, 0, 0);
+    for (int i = 1; i <= 12; ++i) {
+      SCOPED_TRACE(i);
+      x = math::SmoothDamp(x, c.to, v, 1.0f, 1e9f, 0.25f);
+      p = math::SmoothDamp(p, Vector3(c.to, 0, 0), pv, 1.0f, 1e9f, 0.25f);
+      EXPECT_LE(std::abs(x), 1.0f);
+      EXPECT_LE(std::abs(p.x), 1.0f);
+      if (i >= 4) {
+        EXPECT_EQ(x, c.to);
+        EXPECT_EQ(v, 0.0f);
+        EXPECT_EQ(p, Vector3(c.to, 0, 0));
+        EXPECT_EQ(pv, Vector3(0));
+      }
+    }
+  }
+}
+
 TEST(MathUtilTest, RoundHalfToEven) {
   for (auto [in, out] : std::vector<std::pair<double, double>>{{0.5, 0},
                                                                 {1.5, 2},
