@@ -1,6 +1,5 @@
 #include "ads/AdsMainThreadQueue.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,7 +17,9 @@ struct Delayed {
 
 struct Shared {
   std::mutex mutex;
-  std::deque<AdsMainThreadQueue::Job> jobs;
+  // A vector, not a deque: an empty one costs no allocation, and Drain swaps in an empty one
+  // every frame.
+  std::vector<AdsMainThreadQueue::Job> jobs;
   std::vector<Delayed> delayed;  // frame thread only
 };
 
@@ -42,7 +43,7 @@ void AdsMainThreadQueue::PostAfterRealSeconds(double seconds, Job job) {
 
 void AdsMainThreadQueue::Drain() {
   Shared& s = State();
-  std::deque<Job> now;
+  std::vector<Job> now;
   {
     std::lock_guard lock(s.mutex);
     now.swap(s.jobs);
