@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/Gallery.h"
-#include "core/startup/GameComponents.h"
+#include "app/GameComponents.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/app/Engine.h"
@@ -151,8 +151,8 @@ engine::EngineDesc Desc(bool headless) {
 
 void BM_CharacterAnimation200(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
-  cw::RegisterGameComponents();
   engine::Engine world(Desc(true));
+  cw::RegisterGameComponents();
   Crowd crowd;
   std::string error;
   if (!crowd.Build(error)) {
@@ -169,8 +169,8 @@ BENCHMARK(BM_CharacterAnimation200)->Unit(benchmark::kMillisecond);
 
 void BM_CharacterFrame200Headless(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
-  cw::RegisterGameComponents();
   engine::Engine world(Desc(true));
+  cw::RegisterGameComponents();
   Stage();
   Crowd crowd;
   std::string error;
@@ -201,9 +201,9 @@ void BM_CharacterFrame200Window(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  cw::RegisterGameComponents();
   {
     engine::Engine world(Desc(false));
+    cw::RegisterGameComponents();
     window->SyncScreen();
     Stage();
     Crowd crowd;

@@ -6,6 +6,7 @@
 #include "ads/BrindleSDK.h"
 #include "core/events/Events.h"
 #include "platform/log/Log.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
@@ -164,5 +165,7 @@ void GameAdsManager::OnShowBanner(const std::any& data) {
   }
   if (adsPart_) adsPart_->AdsShowBanner(*show);
 }
+
+void GameAdsManager::Register() { engine::ComponentRegistry::Register<GameAdsManager>("GameAdsManager"); }
 
 }  // namespace cw

@@ -46,6 +46,9 @@ class GameAdsManager : public BaseEvent {
 
   AdsAbstractBase* adsPart() { return adsPart_.get(); }
 
+  // Registers "GameAdsManager" for scene files (it has no data fields).
+  static void Register();
+
  private:
   void OnAskAdsReady(const std::any& data);
   void OnShowAds(const std::any& data);

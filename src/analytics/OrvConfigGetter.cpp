@@ -11,6 +11,7 @@
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/settings/Settings.h"
 #include "util/StringHelper.h"
 
@@ -237,5 +238,7 @@ void OrvConfigGetter::OnInitAdsMgr() {
   SableSdk::Analytics::AnalyticsManager::Event("adsInit_BannerId", bannerId);
   gameAdsManager->OnGameAdsInit(aid, akey, interId, videoId, bannerId, space);
 }
+
+void OrvConfigGetter::Register() { engine::ComponentRegistry::Register<OrvConfigGetter>("OrvConfigGetter"); }
 
 }  // namespace cw

@@ -76,6 +76,9 @@ class OrvConfigGetter : public engine::Component {
   // True once both downloads have finished (successfully or not).
   bool downloadsDone = false;
 
+  // Registers "OrvConfigGetter" for scene files (it has no data fields).
+  static void Register();
+
  private:
   void ReadSettings();
   engine::Routine StartDownLoad(std::string json);

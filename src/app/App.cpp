@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "ads/AdsMainThreadQueue.h"
 #include "ads/BrindleSDK.h"
@@ -10,7 +11,7 @@
 #include "analytics/HollowmereSDK.h"
 #include "analytics/LocalCityGet.h"
 #include "analytics/OrvConfigGetter.h"
-#include "core/startup/GameComponents.h"
+#include "app/GameComponents.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
@@ -50,7 +51,6 @@ void StartServices() {
 }  // namespace
 
 App::App(AppDesc desc) : desc_(std::move(desc)) {
-  RegisterGameComponents();
   if (desc_.seed) engine::Random::InitState(*desc_.seed);
   engine::EngineDesc ed;
   ed.packageDir = desc_.packageDir;
@@ -61,6 +61,14 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   ed.simulatedClock = desc_.headless;
   ed.systemLanguage = desc_.systemLanguage.empty() ? SystemLanguageFromEnvironment() : desc_.systemLanguage;
   engine_ = std::make_unique<engine::Engine>(ed);
+  // The game's types join the engine's own, in this engine's run only. A name registered twice
+  // is a mistake in the build: the game does not start rather than run with the wrong type.
+  try {
+    RegisterGameComponents();
+  } catch (const std::logic_error& e) {
+    engine::Log::Error(std::string("Start-up failed: ") + e.what());
+    return;
+  }
   if (desc_.gallery) {
     std::string error;
     gallery_ = Gallery::Create(*desc_.gallery, error);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/object/GameObject.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "util/StaticTarvekHelperFunc.h"
 
 namespace cw {
@@ -26,5 +27,7 @@ void UIManager::OnDestroy() {
   BaseEvent::OnDestroy();
   if (Instance == this) Instance = nullptr;
 }
+
+void UIManager::Register() { engine::ComponentRegistry::Register<UIManager>("UIManager"); }
 
 }  // namespace cw

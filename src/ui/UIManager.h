@@ -19,6 +19,9 @@ class UIManager : public BaseEvent {
   void OnDestroy() override;
 
   std::array<engine::ObjectRef<engine::GameObject>, 4> UILayers;
+
+  // Registers "UIManager" for scene files (it has no data fields).
+  static void Register();
 };
 
 }  // namespace cw

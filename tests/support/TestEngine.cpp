@@ -3,8 +3,6 @@
 #include <fstream>
 #include <random>
 
-#include "core/startup/GameComponents.h"
-
 namespace cw::test {
 
 TempDir::TempDir() {
@@ -21,7 +19,6 @@ TempDir::~TempDir() {
 }
 
 TestEngine::TestEngine(TestEngineOptions options) {
-  RegisterGameComponents();
   engine::EngineDesc desc;
   desc.packageDir = options.packageDir;
   desc.dataDir = options.useDataDir ? temp_.path() / "data" : std::filesystem::path();
@@ -29,6 +26,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
   desc.simulatedClock = true;
   desc.systemLanguage = options.systemLanguage;
   engine_ = std::make_unique<engine::Engine>(desc);
+  RegisterSuiteComponents();
 }
 
 TestEngine::~TestEngine() { engine_.reset(); }

@@ -1,5 +1,5 @@
-// TestEngine: a headless engine for one test, with the game's components registered, a fresh
-// temporary data folder and the log captured. Tests step it frame by frame.
+// TestEngine: a headless engine for one test, with the suite's component types registered, a
+// fresh temporary data folder and the log captured. Tests step it frame by frame.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +29,11 @@ struct TestEngineOptions {
   bool useDataDir = true;  // a file-backed preference store in the temp folder
   std::string systemLanguage = "English";
 };
+
+// The component types of the program a test executable checks, registered by every TestEngine
+// once its engine exists: none for the platform's tests (support/platform/), the game's for the
+// game's tests (support/game/). Each executable links exactly one of the two definitions.
+void RegisterSuiteComponents();
 
 class TestEngine {
  public:

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup/GameComponents.h"
+#include "app/GameComponents.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
   }
 
   // Templates named by the files resolve under the package's Resources; the log goes to stderr.
-  cw::RegisterGameComponents();
   engine::EngineDesc desc;
   desc.packageDir = package;
   engine::Engine engine(desc);
+  cw::RegisterGameComponents();
   int refused = 0;
   for (const auto& file : files) {
     std::string message;

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
@@ -86,5 +87,7 @@ void AssetManager::Clear() {
   ClearAssetCache();
   instance = nullptr;
 }
+
+void AssetManager::Register() { engine::ComponentRegistry::Register<AssetManager>("AssetManager"); }
 
 }  // namespace cw

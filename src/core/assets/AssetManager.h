@@ -8,7 +8,7 @@
 #include <string>
 #include <typeindex>
 
-#include "core/startup/GameBase.h"
+#include "core/events/GameBase.h"
 #include "platform/resources/Asset.h"
 #include "platform/routine/Routine.h"
 
@@ -35,6 +35,9 @@ class AssetManager : public GameBase {
 
   void Awake() override;
   void OnDestroy() override;
+
+  // Registers "AssetManager" for scene files (it has no data fields).
+  static void Register();
 
  private:
   engine::Routine DoGetAsset(std::string assetPath, AssetCallback onGetAsset);

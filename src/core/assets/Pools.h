@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/assets/Pool.h"
-#include "core/startup/GameBase.h"
+#include "core/events/GameBase.h"
 #include "platform/math/MathUtil.h"
 #include "platform/routine/Routine.h"
 

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
@@ -252,5 +253,7 @@ engine::Routine AudioManager::CleanIdleObjects() {
     }
   }
 }
+
+void AudioManager::Register() { engine::ComponentRegistry::Register<AudioManager>("AudioManager"); }
 
 }  // namespace cw

@@ -44,6 +44,9 @@ class AudioManager : public BaseEvent {
   // The source registered for each sound id: looping music for good, one-shots until released.
   std::map<std::string, engine::ObjectRef<engine::AudioSource>> allSources;
 
+  // Registers "AudioManager" for scene files (it has no data fields).
+  static void Register();
+
  private:
   void PlayLoop(const std::string& id, int volume);
   void PlayOnce(const std::string& id, int volume);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/events/EventManager.h"
+#include "core/events/GameBase.h"
 #include "core/events/IEventListener.h"
-#include "core/startup/GameBase.h"
 
 namespace cw {
 

@@ -9,6 +9,7 @@
 #include "platform/object/ObjectRef.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
@@ -150,5 +151,7 @@ void LevelManager::OnReset() {
   GameAllAnalytics::SendReset();
   HollowmereSDK::SendReStart(name, GameData::CoinCount());
 }
+
+void LevelManager::Register() { engine::ComponentRegistry::Register<LevelManager>("LevelManager"); }
 
 }  // namespace cw

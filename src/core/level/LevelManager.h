@@ -35,6 +35,9 @@ class LevelManager : public BaseEvent {
   int CurSceneIndex = 0;
   int CurLevelScore = 0;
 
+  // Registers "LevelManager" for scene files (it has no data fields).
+  static void Register();
+
  private:
   void InitPlayer();
   template <class Key>

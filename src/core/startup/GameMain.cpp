@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
@@ -18,5 +19,7 @@ void GameMain::OnApplicationPause(bool pause) {
 void GameMain::OnDestroy() {
   if (gameLogic) gameLogic->OnClear();
 }
+
+void GameMain::Register() { engine::ComponentRegistry::Register<GameMain>("GameMain"); }
 
 }  // namespace cw

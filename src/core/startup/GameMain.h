@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/startup/GameBase.h"
+#include "core/events/GameBase.h"
 #include "core/startup/GameLogic.h"
 
 namespace cw {
@@ -17,6 +17,9 @@ class GameMain : public GameBase {
   void OnDestroy() override;
 
   GameLogic* logic() { return gameLogic.get(); }
+
+  // Registers "GameMain" for scene files (it has no data fields).
+  static void Register();
 
  private:
   std::unique_ptr<GameLogic> gameLogic;

@@ -1,6 +1,7 @@
 #include "core/startup/IEnumeratorTool.h"
 
 #include "platform/log/Log.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "util/Format.h"
 
 namespace cw {
@@ -52,5 +53,7 @@ void IEnumeratorTool::Update() {
 }
 
 void IEnumeratorTool::ResetForTests() { State() = Shared{}; }
+
+void IEnumeratorTool::Register() { engine::ComponentRegistry::Register<IEnumeratorTool>("IEnumeratorTool"); }
 
 }  // namespace cw

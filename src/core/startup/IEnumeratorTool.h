@@ -6,7 +6,7 @@
 #include <map>
 #include <queue>
 
-#include "core/startup/GameBase.h"
+#include "core/events/GameBase.h"
 #include "platform/routine/Routine.h"
 
 namespace cw {
@@ -21,6 +21,9 @@ class IEnumeratorTool : public GameBase {
 
   // Forgets every queued and running routine id (tests start each run afresh).
   static void ResetForTests();
+
+  // Registers "IEnumeratorTool" for scene files (it has no data fields).
+  static void Register();
 
  private:
   struct Shared {

@@ -8,6 +8,8 @@
 #include "platform/animation/ParentConstraint.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/Input.h"
 #include "platform/java/JavaRuntime.h"
@@ -21,6 +23,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/GameAnalyticsSdk.h"
 #include "platform/settings/Settings.h"
@@ -35,6 +38,8 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono::steady_clock::now()) {
   assert(g_current == nullptr && "only one Engine at a time");
   g_current = this;
+  // The component types are this run's: the engine's own now, the program's once it exists.
+  ComponentRegistry::Clear();
   Time::Reset();
   Input::Reset();
   WebRequest::Reset();
@@ -53,6 +58,8 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   Resources::RegisterDefaultLoaders();
   // Headless runs have no sound; a muted or soundless machine gets the silent device.
   AudioDevice::Open(desc_.headless || desc_.mute);
+  AudioSource::Register();
+  AudioListener::Register();
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterPhysicsTypes();
@@ -75,6 +82,7 @@ Engine::~Engine() {
   if (!desc_.dataDir.empty()) PlayerPrefs::Close();
   Resources::Reset();
   WebRequest::Reset();
+  ComponentRegistry::Clear();
   g_current = nullptr;
 }
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -165,8 +163,6 @@ bool OpenSystem() {
 
 void AudioDevice::Open(bool silent) {
   AudioClip::RegisterLoader();
-  AudioSource::Register();
-  AudioListener::Register();
   if (S().open) Close();
   State& s = S();
   s.open = true;

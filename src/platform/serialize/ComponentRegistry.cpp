@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/app/Engine.h"
+
 namespace engine {
 namespace {
 // A deque keeps every ComponentType at its address as types are added.
@@ -12,16 +14,18 @@ std::deque<ComponentType>& Types() {
 }  // namespace
 
 ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
-  for (ComponentType& t : Types()) {
-    if (t.name == name || t.type == type) {
-      t.name = std::move(name);
-      t.type = type;
-      return t;
-    }
+  if (!Engine::Exists())
+    throw std::logic_error("component type \"" + name + "\" registered while no Engine exists; register it once the Engine has started");
+  for (const ComponentType& t : Types()) {
+    if (t.name == name) throw std::logic_error("component type \"" + name + "\" is registered twice");
+    if (t.type == type)
+      throw std::logic_error("component type \"" + name + "\" is the C++ type already registered as \"" + t.name + "\"");
   }
   Types().push_back(ComponentType{std::move(name), type, {}, {}, {}});
   return Types().back();
 }
+
+void ComponentRegistry::Clear() { Types().clear(); }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
   for (const ComponentType& t : Types())

@@ -3,10 +3,16 @@
 //   ComponentRegistry::Register<Pools>("Pools")
 //       .Field("recycleBinCollection", &Pools::recycleBinCollection)
 //       .Field("cullExcessObjectsInterval", &Pools::cullExcessObjectsInterval);
+// What is registered belongs to one engine run: an Engine starts with its own types only, and
+// the program registers its types once the Engine exists. A name or a C++ type registered a
+// second time in a run is a mistake of the program: Register throws std::logic_error naming it,
+// rather than let one registration silently replace the other. Registering while no Engine
+// exists throws as well, since the next Engine would drop it unseen.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -58,6 +64,8 @@ class ComponentRegistry {
   static const ComponentType* Find(std::string_view name);
   static const ComponentType* Find(const std::type_index& type);
   static std::vector<std::string> Names();
+  // Forgets every type; the Engine calls it as it starts and as it goes.
+  static void Clear();
 
  private:
   static ComponentType& Add(std::string name, std::type_index type);

@@ -101,6 +101,12 @@ const std::map<int, float> kScript = {{20, 100}, {45, 400}, {46, 400}, {90, 100}
 
 RunResult RunLevel(const cw::test::TestPackage& pkg, std::uint32_t seed, int frames) {
   cw::test::TestEngine te({.packageDir = pkg.path(), .useDataDir = false});
+  // Each run registers the test's types in its own engine, as a program does.
+  ComponentRegistry::Register<Walker>("Walker")
+      .Field("speed", &Walker::speed)
+      .Field("coinHolder", &Walker::coinHolder)
+      .Field("coin", &Walker::coin);
+  ComponentRegistry::Register<Collector>("Collector").Field("walker", &Collector::walker);
   Random::InitState(seed);
   te.engine().sceneManager().LoadSceneAsync("Level");
   for (int f = 1; f <= frames; ++f) {
@@ -123,11 +129,6 @@ RunResult RunLevel(const cw::test::TestPackage& pkg, std::uint32_t seed, int fra
 class EngineDeterminismTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ComponentRegistry::Register<Walker>("Walker")
-        .Field("speed", &Walker::speed)
-        .Field("coinHolder", &Walker::coinHolder)
-        .Field("coin", &Walker::coin);
-    ComponentRegistry::Register<Collector>("Collector").Field("walker", &Collector::walker);
     pkg_.AddTemplate("Prefab/Coin", R"({"object": {"name": "Coin", "children": [{"name": "Sparkle", "position": [0, 0.5, 0]}]}})");
     pkg_.AddScene("Level", R"({"name": "Level", "objects": [
         {"name": "Walker", "components": [{"type": "Walker", "fields": {

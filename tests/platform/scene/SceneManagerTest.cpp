@@ -50,16 +50,17 @@ class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Events().clear();
-    ComponentRegistry::Register<SceneProbe>("SceneProbe")
-        .Field("tag", &SceneProbe::tag)
-        .Field("speed", &SceneProbe::speed)
-        .Field("target", &SceneProbe::target);
     pkg_.AddScene("Start", ProbeScene("Start", "S"));
     pkg_.AddScene("Level1", ProbeScene("Level1", "L1"));
     pkg_.AddScene("Level2", ProbeScene("Level2", "L2"));
   }
+  // The test's types are registered once its engine exists, as a program's are.
   void StartEngine() {
     te_ = std::make_unique<cw::test::TestEngine>(cw::test::TestEngineOptions{.packageDir = pkg_.path(), .useDataDir = false});
+    ComponentRegistry::Register<SceneProbe>("SceneProbe")
+        .Field("tag", &SceneProbe::tag)
+        .Field("speed", &SceneProbe::speed)
+        .Field("target", &SceneProbe::target);
   }
   SceneManager& scenes() { return te_->engine().sceneManager(); }
   std::vector<std::string> Take() { return std::exchange(Events(), {}); }
@@ -358,11 +359,11 @@ class Jumper : public Component {
 };
 
 TEST_F(SceneManagerTest, AnAwakeThatLoadsAnotherSceneAtOnceLeavesTheRestOfItsSceneUnwoken) {
-  ComponentRegistry::Register<Jumper>("Jumper");
   pkg_.AddScene("Jump", R"({"name": "Jump", "objects": [
       {"name": "J", "components": [{"type": "Jumper"}, {"type": "SceneProbe", "fields": {"tag": "after"}}]},
       {"name": "K", "components": [{"type": "SceneProbe", "fields": {"tag": "later"}}]}]})");
   StartEngine();
+  ComponentRegistry::Register<Jumper>("Jumper");
   std::vector<std::string> loaded;
   scenes().AddSceneLoaded([&](Scene* scene, LoadSceneMode) { loaded.push_back(scene->name()); });
   Scene* s = scenes().LoadSceneNow(scenes().BuildIndexOf("Jump"));

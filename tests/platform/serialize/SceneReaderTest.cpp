@@ -53,8 +53,10 @@ Json Parse(const std::string& text) { return Json::parse(text); }
 
 class SceneReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Events().clear();
+  void SetUp() override { Events().clear(); }
+  // The test's types are registered once its engine exists, as a program's are.
+  void StartEngine() {
+    te_ = std::make_unique<cw::test::TestEngine>(cw::test::TestEngineOptions{.packageDir = pkg_.path(), .useDataDir = false});
     ComponentRegistry::Register<Probe>("Probe")
         .Field("tag", &Probe::tag)
         .Field("count", &Probe::count)
@@ -62,9 +64,6 @@ class SceneReaderTest : public ::testing::Test {
         .Field("peer", &Probe::peer)
         .Field("text", &Probe::text);
     ComponentRegistry::Register<Plain>("Plain");
-  }
-  void StartEngine() {
-    te_ = std::make_unique<cw::test::TestEngine>(cw::test::TestEngineOptions{.packageDir = pkg_.path(), .useDataDir = false});
   }
   // Reads a scene document into a fresh scene made for the test.
   bool Read(const std::string& json, std::string& error) {

@@ -1,0 +1,9 @@
+#include "analytics/AnalyticsComponents.h"
+
+#include "analytics/OrvConfigGetter.h"
+
+namespace cw {
+
+void RegisterAnalyticsComponents() { OrvConfigGetter::Register(); }
+
+}  // namespace cw

@@ -1,0 +1,21 @@
+#include "core/CoreComponents.h"
+
+#include "core/assets/AssetManager.h"
+#include "core/assets/Pools.h"
+#include "core/audio/AudioManager.h"
+#include "core/level/LevelManager.h"
+#include "core/startup/GameMain.h"
+#include "core/startup/IEnumeratorTool.h"
+
+namespace cw {
+
+void RegisterCoreComponents() {
+  GameMain::Register();
+  IEnumeratorTool::Register();
+  AssetManager::Register();
+  AudioManager::Register();
+  LevelManager::Register();
+  Pools::Register();
+}
+
+}  // namespace cw

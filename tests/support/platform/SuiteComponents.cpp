@@ -1,0 +1,9 @@
+// The platform's tests run the engine alone: no game type is registered; a test registers the
+// few types of its own once its engine exists.
+#include "support/TestEngine.h"
+
+namespace cw::test {
+
+void RegisterSuiteComponents() {}
+
+}  // namespace cw::test
