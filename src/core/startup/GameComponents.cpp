@@ -11,6 +11,7 @@
 #include "platform/serialize/ComponentRegistry.h"
 #include "player/Road.h"
 #include "player/animation/CallbackListener.h"
+#include "track/TrackComponents.h"
 #include "ui/UIManager.h"
 
 namespace cw {
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
   Pools::Register();
   Road::Register();
   CallbackListener::Register();
+  RegisterTrackComponents();
 }
 
 }  // namespace cw
