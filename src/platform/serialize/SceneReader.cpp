@@ -29,6 +29,14 @@ bool OnlyKeys(const Json& entry, std::initializer_list<const char*> allowed, Rea
   return true;
 }
 
+// For the level checker: the component's values were (also) set by this entry or override.
+void NotePlace(Component& component, const Json& entry, ReadContext& ctx) {
+  ComponentPlace place{&component, ctx.file, ctx.jsonPath, {}};
+  if (entry.contains("fields") && entry["fields"].is_object())
+    for (auto it = entry["fields"].begin(); it != entry["fields"].end(); ++it) place.fields.push_back(it.key());
+  ctx.places->push_back(std::move(place));
+}
+
 }  // namespace
 
 bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx) {
@@ -159,13 +167,11 @@ bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadCont
       if (!FieldCodec<bool>::Read(enabled, o["enabled"], ctx)) return false;
       component->set_enabled(enabled);
     }
-    ComponentPlace place{component, ctx.file, ctx.jsonPath, {}};
+    if (ctx.places) NotePlace(*component, o, ctx);
     if (o.contains("fields")) {
       JsonPathScope fieldsScope(ctx, "fields");
       if (!ReadFields(type->fields, *component, o["fields"], ctx, type->name)) return false;
-      for (auto it = o["fields"].begin(); it != o["fields"].end(); ++it) place.fields.push_back(it.key());
     }
-    if (ctx.places) ctx.places->push_back(std::move(place));
   }
   return true;
 }
@@ -212,13 +218,11 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
         if (!FieldCodec<bool>::Read(enabled, c["enabled"], ctx)) return go;
         component->set_enabled(enabled);
       }
-      ComponentPlace place{component, ctx.file, ctx.jsonPath, {}};
+      if (ctx.places) NotePlace(*component, c, ctx);
       if (c.contains("fields")) {
         JsonPathScope fieldsScope(ctx, "fields");
         if (!ReadFields(type->fields, *component, c["fields"], ctx, typeName)) return go;
-        for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it) place.fields.push_back(it.key());
       }
-      if (ctx.places) ctx.places->push_back(std::move(place));
     }
   }
   if (entry.contains("children")) {
