@@ -1,8 +1,13 @@
 #include "track/TrackComponents.h"
 
+#include "track/ColliderEntity.h"
+#include "track/PlayerBase.h"
+
 namespace cw {
 
-// Each component class of track/ adds its Register() call here.
-void RegisterTrackComponents() {}
+void RegisterTrackComponents() {
+  PlayerBase::Register();
+  ColliderEntity::Register();
+}
 
 }  // namespace cw

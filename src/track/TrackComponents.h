@@ -1,5 +1,5 @@
-// TrackComponents: the component types of track/ by name, for scene and template files. The app
-// calls it once the Engine exists.
+// TrackComponents: registers the track world's component types (triggers, the characters' base)
+// by name, so scene and template files can use them.
 #pragma once
 
 namespace cw {

@@ -47,6 +47,56 @@ TEST(LevelCheck, ABrokenFileIsNamedWithItsPathAndTheOthersStillChecked) {
   EXPECT_NE(out.text.find(good + ": ok (2 objects)"), std::string::npos) << out.text;
 }
 
+// The track fixture: a gate template placed with overrides, triggers naming objects elsewhere.
+const std::string kTrack = std::string(CHARMWALK_SOURCE_DIR) + "/tests/fixtures/track";
+
+TEST(LevelCheck, ALevelOfGatesFromOneTemplateWithOverridesPasses) {
+  const std::string scene = kTrack + "/Scenes/Gates.json", gate = kTrack + "/Resources/Test/Gate.json";
+  const Output out = LevelCheck("--package " + kTrack + " " + scene + " " + gate);
+  EXPECT_EQ(out.code, 0) << out.text;
+  EXPECT_EQ(out.text, scene + ": ok (25 objects)\n" + gate + ": ok (3 objects)\n");
+}
+
+TEST(LevelCheck, ATriggerADesignerGotWrongIsNamedWithItsPath) {
+  cw::test::TempDir dir;
+  // A gate of the fixture's template placed under "Track", with the given overrides.
+  auto level = [](const std::string& overrides) {
+    return R"({"name": "L", "objects": [{"name": "Track", "children": [{"name": "Start"},
+        {"template": "Test/Gate", "name": "G", "overrides": [)" + overrides + "]}]}]}";
+  };
+  struct Case {
+    std::string name, json, error;
+  };
+  const std::string at = ": /objects/0/children/1/overrides/0";
+  for (const Case& c : {
+           Case{"member.json", level(R"({"type": "ColliderEntity", "fields": {"CurItem": "乘以", "Value": 2}})"),
+                at + "/fields/CurItem: expected a member of ValueChangeType by name or number (加 0, 减 1, 乘 2, 除 3), got \"乘以\""},
+           Case{"number.json", level(R"({"type": "ColliderEntity", "fields": {"CurEntity": 7}})"),
+                at + "/fields/CurEntity: expected a member of EntityType by name or number (爱心值 0, 男性NPC 1, 情侣型NPC 2, "
+                     "女王型女性NPC 3, 断裂路面 4, 高阶路面 5, 终点线 6), got 7"},
+           Case{"zero.json", level(R"({"type": "ColliderEntity", "fields": {"CurItem": "除", "Value": 0}})"),
+                at + "/fields/Value: expected a Value other than 0 for a divide gate (CurItem 除)"},
+           Case{"child.json", level(R"({"child": "Label", "type": "TextMesh"})"),
+                at + "/child: expected a child of the instance of \"G\" (none at \"Label\")"},
+           Case{"type.json", level(R"({"type": "PlayerBase"})"),
+                at + "/type: expected a component that \"G\" carries (BoxCollider, ColliderEntity), got \"PlayerBase\""},
+           Case{"field.json", level(R"({"type": "ColliderEntity", "fields": {"NPCTr": null}})"),
+                at + "/fields/NPCTr: expected a field of ColliderEntity (no field named \"NPCTr\")"},
+           Case{"nobody.json", level(R"({"type": "ColliderEntity", "fields": {"CurEntity": "男性NPC", "NpcTr": {"ref": "Track/Man"}}})"),
+                at + "/fields/NpcTr: expected a reference to an object of this file (no object at \"Track/Man\")"},
+           Case{"notacharacter.json", level(R"({"type": "ColliderEntity", "fields": {"CurEntity": "男性NPC", "NpcTr": {"ref": "Track/Start"}}})"),
+                at + "/fields/NpcTr: expected an object that carries the referenced component"},
+           Case{"template.json", R"({"object": {"name": "T", "components": [{"type": "ColliderEntity", "fields": {"CurItem": 3, "Value": 0}}]}})",
+                ": /object/components/0/fields/Value: expected a Value other than 0 for a divide gate (CurItem 除)"},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write(dir, c.name, c.json);
+    const Output out = LevelCheck("--package " + kTrack + " " + file);
+    EXPECT_EQ(out.code, 1);
+    EXPECT_EQ(out.text, file + c.error + "\n");
+  }
+}
+
 TEST(LevelCheck, CheckingRunsNoneOfTheGame) {
   cw::test::TempDir dir;
   // Woken, GameMain would start the game and complain that there is no "UIRoot".

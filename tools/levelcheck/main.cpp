@@ -1,14 +1,17 @@
 // charmwalk-levelcheck: checks scene and template files the way the game reads them, without
 // running the game. For a level designer: every file is built in a headless engine with the
-// game's component types, its references resolved, and then thrown away; no hook runs.
+// game's component types, its references resolved, the rules of its component types checked (a
+// divide gate needs a divisor), and then thrown away; no hook runs.
 //
 //   charmwalk-levelcheck [--package DIR] FILE.json...
 //
 // Prints "FILE: ok (N objects)" or "FILE: /json/path: expected ..." per file; exits 1 when any
 // file is refused, 2 on bad arguments.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/DesignChecks.h"
 #include "platform/serialize/SceneReader.h"
 
 namespace {
@@ -26,6 +30,23 @@ int CountObjects(const engine::GameObject& go) {
   int n = 1;
   for (const engine::GameObject* child : go.ChildObjects()) n += CountObjects(*child);
   return n;
+}
+
+// The first component, in reading order, whose values break a rule of its type: named at the last
+// place that set it (an override of a template instance, or else its entry), at the field when
+// that place gives it. Empty when all keep their rules.
+std::string FirstDesignIssue(const std::vector<engine::ComponentPlace>& places) {
+  std::map<const engine::Component*, size_t> last;
+  for (size_t i = 0; i < places.size(); ++i) last[places[i].component] = i;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const engine::ComponentPlace& place = places[i];
+    if (last[place.component] != i) continue;
+    const auto issue = engine::DesignChecks::Run(*place.component);
+    if (!issue) continue;
+    const bool given = std::find(place.fields.begin(), place.fields.end(), issue->field) != place.fields.end();
+    return place.file + ": " + place.jsonPath + (given ? "/fields/" + issue->field : "") + ": expected " + issue->expected;
+  }
+  return {};
 }
 
 // A scene file ({"objects": [...]}) or a template file ({"object": {...}}).
@@ -52,13 +73,20 @@ bool Check(const std::filesystem::path& file, std::string& message) {
   engine::Scene holder("check", -1, file.string());
   std::string error;
   int objects = 0;
-  engine::SceneReader::ReadScene(scene, file.string(), holder, error, [&] {
-    // Built and sound: count it, then drop it before anything wakes.
-    for (engine::GameObject* root : std::vector<engine::GameObject*>(holder.GetRootGameObjects())) {
-      objects += CountObjects(*root);
-      engine::Engine::Current().DestroyImmediate(root);
-    }
-  });
+  std::vector<engine::ComponentPlace> places;
+  std::string designError;
+  engine::SceneReader::ReadScene(
+      scene, file.string(), holder, error,
+      [&] {
+        // Built and sound: check the designers' rules, count it, then drop it before anything wakes.
+        designError = FirstDesignIssue(places);
+        for (engine::GameObject* root : std::vector<engine::GameObject*>(holder.GetRootGameObjects())) {
+          objects += CountObjects(*root);
+          engine::Engine::Current().DestroyImmediate(root);
+        }
+      },
+      &places);
+  if (error.empty()) error = designError;
   if (isTemplate) {
     const std::string from = ": /objects/0", to = ": /object";
     if (auto at = error.find(from); at != std::string::npos) error.replace(at, from.size(), to);

@@ -1,5 +1,7 @@
 // FieldCodec<V>: how a field of type V is read from and written to scene and template files.
-//   bool, integers, floats, strings, enums (as numbers)    plain JSON values
+//   bool, integers, floats, strings                       plain JSON values
+//   enums                                                 numbers; by member name too when the
+//                                                         enum declares EnumNames (below)
 //   Vector2/3/4                                           [x, y, z]
 //   Quaternion                                            Euler degrees [x, y, z]
 //   std::vector<V>                                        arrays
@@ -17,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -61,6 +64,23 @@ class FieldList {
 
 template <class V, class Enable = void>
 struct FieldCodec;
+
+// The member names of an enumeration, declared by whoever owns it, next to it:
+//   template <> struct engine::EnumNames<Colour> {
+//     static constexpr std::string_view type = "Colour";
+//     static constexpr EnumMember<Colour> members[] = {{Colour::Red, "Red"}, {Colour::Green, "Green"}};
+//   };
+// Scene files then give the field by name or by number. An enumeration without this is read as
+// any integer, as before.
+template <class E>
+struct EnumMember {
+  E value;
+  std::string_view name;
+};
+template <class E>
+struct EnumNames {};
+template <class E>
+inline constexpr bool HasEnumNames = requires { EnumNames<E>::members; EnumNames<E>::type; };
 
 // Reads every key of an object into owner through its field list; unknown keys are errors.
 template <class Owner>
@@ -125,13 +145,44 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 };
 
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V> && !HasEnumNames<V>>> {
   static bool Read(V& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number_integer()) return ctx.Fail("an integer (enumeration value)", &j);
     v = static_cast<V>(j.get<long long>());
     return true;
   }
   static Json Write(const V& v, WriteContext&) { return static_cast<long long>(v); }
+};
+
+// An enumeration with declared members: a member's name or its number; anything else is refused.
+// Written back by name, so a copy reads as the designer wrote it.
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V> && HasEnumNames<V>>> {
+  using Names = EnumNames<V>;
+  static std::string Expected() {
+    std::string members;
+    for (const auto& m : Names::members)
+      members += (members.empty() ? "" : ", ") + std::string(m.name) + " " + std::to_string(static_cast<long long>(m.value));
+    return "a member of " + std::string(Names::type) + " by name or number (" + members + ")";
+  }
+  static bool Read(V& v, const Json& j, ReadContext& ctx) {
+    for (const auto& m : Names::members) {
+      const bool byName = j.is_string() && j.get_ref<const std::string&>() == m.name;
+      const bool byNumber = j.is_number_integer() && !j.is_number_unsigned() && j.get<long long>() == static_cast<long long>(m.value);
+      const bool byBigNumber = j.is_number_unsigned() && static_cast<long long>(m.value) >= 0 &&
+                               j.get<unsigned long long>() == static_cast<unsigned long long>(m.value);
+      if (byName || byNumber || byBigNumber) {
+        v = m.value;
+        return true;
+      }
+    }
+    return ctx.Fail(Expected(), &j);
+  }
+  static Json Write(const V& v, WriteContext&) {
+    for (const auto& m : Names::members)
+      if (m.value == v) return std::string(m.name);
+    return static_cast<long long>(v);  // set by code outside the members; reading it back refuses it
+  }
 };
 
 template <class V>

@@ -10,9 +10,18 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 using Json = nlohmann::ordered_json;
+
+// Where a component's values were set: its entry, then each override of it, in reading order.
+struct ComponentPlace {
+  Component* component = nullptr;
+  std::string file;
+  std::string jsonPath;             // of the component entry or the override
+  std::vector<std::string> fields;  // the fields given there
+};
 
 struct ReadContext {
   std::string file;
@@ -20,6 +29,7 @@ struct ReadContext {
   std::vector<GameObject*> tops;  // the file's top-level objects: reference paths start at one of these
   std::vector<std::function<bool(ReadContext&)>> fixups;
   std::string error;
+  std::vector<ComponentPlace>* places = nullptr;  // filled when a checker asks, shared with templates
 
   bool failed() const { return !error.empty(); }
   // Records the first error: "file: /json/path: expected ..., got ...". Returns false.

@@ -29,6 +29,14 @@ bool OnlyKeys(const Json& entry, std::initializer_list<const char*> allowed, Rea
   return true;
 }
 
+// For the level checker: the component's values were (also) set by this entry or override.
+void NotePlace(Component& component, const Json& entry, ReadContext& ctx) {
+  ComponentPlace place{&component, ctx.file, ctx.jsonPath, {}};
+  if (entry.contains("fields") && entry["fields"].is_object())
+    for (auto it = entry["fields"].begin(); it != entry["fields"].end(); ++it) place.fields.push_back(it.key());
+  ctx.places->push_back(std::move(place));
+}
+
 }  // namespace
 
 bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx) {
@@ -74,7 +82,8 @@ bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadC
 }
 
 GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth) {
-  if (!OnlyKeys(entry, {"template", "name", "active", "layer", "position", "rotation", "scale"}, ctx, "a template instance"))
+  if (!OnlyKeys(entry, {"template", "name", "active", "layer", "position", "rotation", "scale", "overrides"}, ctx,
+                "a template instance"))
     return nullptr;
   JsonPathScope scope(ctx, "template");
   if (!entry["template"].is_string()) {
@@ -94,6 +103,7 @@ GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* pare
   // The template's own references are relative to its own top object.
   ReadContext inner;
   inner.file = prefab->file();
+  inner.places = ctx.places;
   GameObject* go = ReadObject(prefab->entry(), parent, scene, inner, depth + 1);
   if (go) {
     inner.tops = {go};
@@ -104,9 +114,66 @@ GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* pare
     return go;  // the caller drops the half-built tree
   }
   ctx.jsonPath.resize(ctx.jsonPath.size() - std::string("/template").size());
-  ReadTransformAndFlags(entry, *go, ctx);
+  // Overrides are this file's: their references are paths of this file, so an instance's field
+  // can name an object placed elsewhere in the scene.
+  if (ReadTransformAndFlags(entry, *go, ctx) && entry.contains("overrides")) {
+    JsonPathScope overrides(ctx, "overrides");
+    ReadOverrides(entry["overrides"], *go, ctx);
+  }
   ctx.jsonPath += "/template";
   return go;
+}
+
+bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadContext& ctx) {
+  if (!list.is_array())
+    return ctx.Fail("an array of overrides [{\"child\": \"Path\", \"type\": \"Name\", \"fields\": {...}}]", &list);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonPathScope item(ctx, std::to_string(i));
+    const Json& o = list[i];
+    if (!o.is_object()) return ctx.Fail("an override {\"child\": \"Path\", \"type\": \"Name\", \"fields\": {...}}", &o);
+    if (!OnlyKeys(o, {"child", "type", "enabled", "fields"}, ctx, "an override")) return false;
+    GameObject* target = &instance;
+    if (o.contains("child")) {
+      JsonPathScope childScope(ctx, "child");
+      if (!o["child"].is_string()) return ctx.Fail("a path below the instance (\"Body/Label\"), \"\" for the instance itself", &o["child"]);
+      const std::string path = o["child"].get<std::string>();
+      if (!path.empty()) {
+        Transform* t = instance.transform().Find(path);
+        if (!t) return ctx.Fail("a child of the instance of \"" + instance.name() + "\" (none at \"" + path + "\")");
+        target = &t->gameObject();
+      }
+    }
+    const ComponentType* type = nullptr;
+    Component* component = nullptr;
+    {
+      JsonPathScope typeScope(ctx, "type");
+      if (!o.contains("type") || !o["type"].is_string())
+        return ctx.Fail("the type name of a component to override", o.contains("type") ? &o["type"] : nullptr);
+      type = ComponentRegistry::Find(o["type"].get<std::string>());
+      if (!type) return ctx.Fail("a registered component type", &o["type"]);
+      std::string carried;
+      for (const auto& c : target->components()) {
+        if (!component && type->isInstance(*c)) component = c.get();
+        if (const ComponentType* own = ComponentRegistry::Find(typeid(*c)))
+          carried += (carried.empty() ? "" : ", ") + own->name;
+      }
+      if (!component)
+        return ctx.Fail("a component that \"" + target->name() + "\" carries (" + (carried.empty() ? "none" : carried) + ")",
+                        &o["type"]);
+    }
+    if (o.contains("enabled")) {
+      JsonPathScope enabledScope(ctx, "enabled");
+      bool enabled = true;
+      if (!FieldCodec<bool>::Read(enabled, o["enabled"], ctx)) return false;
+      component->set_enabled(enabled);
+    }
+    if (ctx.places) NotePlace(*component, o, ctx);
+    if (o.contains("fields")) {
+      JsonPathScope fieldsScope(ctx, "fields");
+      if (!ReadFields(type->fields, *component, o["fields"], ctx, type->name)) return false;
+    }
+  }
+  return true;
 }
 
 GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth) {
@@ -151,6 +218,7 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
         if (!FieldCodec<bool>::Read(enabled, c["enabled"], ctx)) return go;
         component->set_enabled(enabled);
       }
+      if (ctx.places) NotePlace(*component, c, ctx);
       if (c.contains("fields")) {
         JsonPathScope fieldsScope(ctx, "fields");
         if (!ReadFields(type->fields, *component, c["fields"], ctx, typeName)) return go;
@@ -182,9 +250,10 @@ bool SceneReader::RunFixups(ReadContext& ctx) {
 }
 
 bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
-                            const std::function<void()>& beforeAwake) {
+                            const std::function<void()>& beforeAwake, std::vector<ComponentPlace>* places) {
   ReadContext ctx;
   ctx.file = label;
+  ctx.places = places;
   Engine& engine = Engine::Current();
   engine.BeginLoad();
   std::vector<GameObject*> built;

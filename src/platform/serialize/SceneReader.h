@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/serialize/ReadContext.h"
 
@@ -21,14 +22,16 @@ class SceneReader {
   // unloads the old scenes there, so their OnDestroy comes before the new scene's Awake.
   static bool ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
                             const std::function<void()>& beforeAwake = {});
+  // places, when given, receives where each component's values were set (for the level checker).
   static bool ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
-                        const std::function<void()>& beforeAwake = {});
+                        const std::function<void()>& beforeAwake = {}, std::vector<ComponentPlace>* places = nullptr);
   // One object entry under parent (local values kept), or at the root of the active scene.
   static GameObject* Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error);
 
  private:
   static GameObject* ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
   static GameObject* ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
+  static bool ReadOverrides(const Json& list, GameObject& instance, ReadContext& ctx);
   static bool ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx);
   static bool RunFixups(ReadContext& ctx);
 };

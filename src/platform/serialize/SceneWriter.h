@@ -1,5 +1,6 @@
 // SceneWriter: the inverse of SceneReader for live objects, used to copy them. References into
-// the copied subtree are written as paths, so the copy points at its own parts.
+// the copied subtree are written as paths, so the copy points at its own parts. Enumerations that
+// name their members are written by name, as authored files give them.
 #pragma once
 
 #include "platform/serialize/ReadContext.h"

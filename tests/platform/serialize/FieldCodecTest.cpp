@@ -14,6 +14,18 @@ namespace engine {
 namespace {
 
 enum class Mode { Walk = 0, Run = 2 };
+// Members with declared names, some Chinese, with a gap in the numbers.
+enum class Op : std::int32_t { 加 = 0, 减 = 1, Skip = 5 };
+
+}  // namespace
+
+template <>
+struct EnumNames<Op> {
+  static constexpr std::string_view type = "Op";
+  static constexpr EnumMember<Op> members[] = {{Op::加, "加"}, {Op::减, "减"}, {Op::Skip, "Skip"}};
+};
+
+namespace {
 
 struct Bin {
   std::string Name;
@@ -129,6 +141,27 @@ TEST(FieldCodecTest, WrittenValuesReadBackTheSame) {
   EXPECT_NEAR(std::abs(glm::dot(q, qBack)), 1.0f, 1e-6f);
   EXPECT_EQ(FieldCodec<Mode>::Write(Mode::Run, w), Json(2));
   EXPECT_EQ(FieldCodec<ObjectRef<GameObject>>::Write(ObjectRef<GameObject>(), w), Json(nullptr));
+}
+
+TEST(FieldCodecTest, NamedEnumerationsReadByMemberNameOrNumberAndWriteByName) {
+  EXPECT_EQ(ReadOk<Op>("\"减\""), Op::减);
+  EXPECT_EQ(ReadOk<Op>("\"Skip\""), Op::Skip);
+  EXPECT_EQ(ReadOk<Op>("0"), Op::加);
+  EXPECT_EQ(ReadOk<Op>("5"), Op::Skip);
+  WriteContext w;
+  EXPECT_EQ(FieldCodec<Op>::Write(Op::减, w), Json("减"));
+  EXPECT_EQ(ReadOk<Op>(FieldCodec<Op>::Write(Op::Skip, w).dump()), Op::Skip);
+  // Set by code outside the members: written as its number, which a file may not hold.
+  EXPECT_EQ(FieldCodec<Op>::Write(static_cast<Op>(9), w), Json(9));
+
+  const std::string expected = "f.json: /v: expected a member of Op by name or number (加 0, 减 1, Skip 5), got ";
+  for (const std::string bad : {"\"乘\"", "\"skip\"", "2", "-1", "18446744073709551615", "1.0", "null", "[0]"}) {
+    Op op = Op::Skip;
+    EXPECT_EQ(ReadError(bad, op), expected + Json::parse(bad).dump()) << bad;
+    EXPECT_EQ(op, Op::Skip) << "a refused value leaves the field as it was";
+  }
+  // An enumeration without declared names still takes any integer.
+  EXPECT_EQ(ReadOk<Mode>("7"), static_cast<Mode>(7));
 }
 
 TEST(FieldCodecTest, ReferencesNeedTheirDocumentedShape) {

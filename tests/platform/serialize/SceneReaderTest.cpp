@@ -162,6 +162,92 @@ TEST_F(SceneReaderTest, TemplateInstancesTakeOverridesAndKeepTheirReferencesInsi
   EXPECT_THAT(Take(), ElementsAre("coin.Awake target=Shine", "coin.OnEnable"));
 }
 
+// A sign: a Probe on the top pointing at its board, and one on the board's face.
+constexpr const char* kSign = R"({"object": {"name": "Sign",
+    "components": [{"type": "Probe", "fields": {"tag": "sign", "count": 1, "target": {"ref": "Sign/Board"}}}, {"type": "Plain"}],
+    "children": [{"name": "Board", "children": [{"name": "Face", "components": [{"type": "Probe", "fields": {"tag": "face"}}]}]}]}})";
+
+TEST_F(SceneReaderTest, OverridesSetFieldsOfAnInstancesPartsByChildPathAndType) {
+  pkg_.AddTemplate("Prefab/Sign", kSign);
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"template": "Prefab/Sign", "name": "Plus5", "overrides": [{"type": "Probe", "fields": {"tag": "+5", "count": 5}}]},
+      {"template": "Prefab/Sign", "name": "Times2", "overrides": [
+        {"child": "", "type": "Probe", "fields": {"count": 2}},
+        {"child": "Board/Face", "type": "Probe", "enabled": false, "fields": {"tag": "x2"}}]},
+      {"template": "Prefab/Sign", "name": "Plain"}]})",
+                   error))
+      << error;
+  const auto roots = scene_->GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 3u);
+  auto face = [](GameObject* go) { return go->transform().Find("Board/Face")->gameObject().GetComponent<Probe>(); };
+  EXPECT_EQ(roots[0]->GetComponent<Probe>()->tag, "+5");
+  EXPECT_EQ(roots[0]->GetComponent<Probe>()->count, 5);
+  EXPECT_EQ(roots[1]->GetComponent<Probe>()->tag, "sign");  // fields not overridden keep the template's
+  EXPECT_EQ(roots[1]->GetComponent<Probe>()->count, 2);
+  EXPECT_EQ(face(roots[1])->tag, "x2");
+  EXPECT_FALSE(face(roots[1])->enabled());
+  EXPECT_EQ(roots[2]->GetComponent<Probe>()->count, 1);
+  EXPECT_EQ(face(roots[2])->tag, "face");
+  // The template's own reference still points inside each instance.
+  EXPECT_EQ(roots[1]->GetComponent<Probe>()->target.Get(), &roots[1]->transform().Find("Board")->gameObject());
+  // Hooks see the overridden values: none runs before the overrides are in.
+  EXPECT_THAT(Take(), ElementsAre("+5.Awake target=Board", "+5.OnEnable", "face.Awake", "face.OnEnable", "sign.Awake target=Board",
+                                  "sign.OnEnable", "x2.Awake", "sign.Awake target=Board", "sign.OnEnable", "face.Awake",
+                                  "face.OnEnable"));
+}
+
+TEST_F(SceneReaderTest, ReferencesCrossAnInstancesBoundaryBothWays) {
+  pkg_.AddTemplate("Prefab/Sign", kSign);
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"name": "Watcher", "components": [{"type": "Probe", "fields": {"tag": "watcher", "target": {"ref": "Row/Sign1/Board/Face"}}}]},
+      {"name": "Row", "children": [
+        {"template": "Prefab/Sign", "name": "Sign1", "overrides": [
+          {"type": "Probe", "fields": {"target": {"ref": "Elsewhere/Spot"}, "peer": {"ref": "Watcher"}}}]}]},
+      {"name": "Elsewhere", "children": [{"name": "Spot"}]}]})",
+                   error))
+      << error;
+  const auto roots = scene_->GetRootGameObjects();
+  GameObject& sign = roots[1]->transform().GetChild(0)->gameObject();
+  // A scene field naming a part of an instance...
+  EXPECT_EQ(roots[0]->GetComponent<Probe>()->target.Get(), &sign.transform().Find("Board/Face")->gameObject());
+  // ...and an instance's override naming objects of the scene.
+  EXPECT_EQ(sign.GetComponent<Probe>()->target.Get(), &roots[2]->transform().GetChild(0)->gameObject());
+  EXPECT_EQ(sign.GetComponent<Probe>()->peer.Get(), roots[0]->GetComponent<Probe>());
+}
+
+TEST_F(SceneReaderTest, ABadOverrideIsRefusedWithItsPath) {
+  pkg_.AddTemplate("Prefab/Sign", kSign);
+  StartEngine();
+  struct Case {
+    std::string overrides;
+    std::string error;
+  };
+  const std::string at = "test.json: /objects/0/overrides";
+  for (const Case& c : {
+           Case{R"({"type": "Probe"})", at + ": expected an array of overrides [{\"child\": \"Path\", \"type\": \"Name\", \"fields\": {...}}], got {\"type\":\"Probe\"}"},
+           Case{R"([{"type": "Probe", "feilds": {}}])", at + "/0/feilds: expected one of the keys of an override (child, type, enabled, fields)"},
+           Case{R"([{"child": "Board/Back", "type": "Probe"}])", at + "/0/child: expected a child of the instance of \"S\" (none at \"Board/Back\")"},
+           Case{R"([{"fields": {"count": 2}}])", at + "/0/type: expected the type name of a component to override"},
+           Case{R"([{"type": "Nope"}])", at + "/0/type: expected a registered component type, got \"Nope\""},
+           Case{R"([{"child": "Board/Face", "type": "Plain"}])", at + "/0/type: expected a component that \"Face\" carries (Probe), got \"Plain\""},
+           Case{R"([{"type": "Probe", "fields": {"cnt": 2}}])", at + "/0/fields/cnt: expected a field of Probe (no field named \"cnt\")"},
+           Case{R"([{"type": "Plain"}, {"type": "Probe", "fields": {"count": "many"}}])", at + "/1/fields/count: expected an integer, got \"many\""},
+           Case{R"([{"type": "Probe", "fields": {"target": {"ref": "Nobody"}}}])",
+                at + "/0/fields/target: expected a reference to an object of this file (no object at \"Nobody\")"},
+       }) {
+    SCOPED_TRACE(c.overrides);
+    std::string error;
+    EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Sign", "name": "S", "overrides": )" + c.overrides + "}]}", error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(te_->engine().objectCount(), 0);  // nothing of a refused file stays
+  }
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(SceneReaderTest, TemplatesNestInsideTemplates) {
   pkg_.AddTemplate("Prefab/Gem", R"({"object": {"name": "Gem", "components": [{"type": "Probe", "fields": {"tag": "gem"}}]}})");
   pkg_.AddTemplate("Prefab/Chest", R"({"object": {"name": "Chest", "children": [

@@ -25,11 +25,24 @@ using ::testing::ElementsAre;
 
 std::vector<std::string>& Events() { return cw::test::HookEvents(); }
 
+enum class Lane : int { 左 = -1, 中 = 0, 右 = 1 };
+
+}  // namespace
+
+template <>
+struct EnumNames<Lane> {
+  static constexpr std::string_view type = "Lane";
+  static constexpr EnumMember<Lane> members[] = {{Lane::左, "左"}, {Lane::中, "中"}, {Lane::右, "右"}};
+};
+
+namespace {
+
 class Linker : public Component {
  public:
   std::string tag;
   float speed = 1;
   std::vector<int> lanes;
+  Lane lane = Lane::中;
   ObjectRef<GameObject> target;
   ObjectRef<Linker> peer;
   void Awake() override {
@@ -46,6 +59,7 @@ class SceneWriterTest : public ::testing::Test {
         .Field("tag", &Linker::tag)
         .Field("speed", &Linker::speed)
         .Field("lanes", &Linker::lanes)
+        .Field("lane", &Linker::lane)
         .Field("target", &Linker::target)
         .Field("peer", &Linker::peer);
   }
@@ -62,6 +76,7 @@ TEST_F(SceneWriterTest, ACopyHasTheOriginalsFieldsFlagsTransformsAndChildren) {
   l->tag = "runner";
   l->speed = 4.5f;
   l->lanes = {-1, 0, 1};
+  l->lane = Lane::左;
   auto* off = original->AddComponent<Linker>();
   off->set_enabled(false);
   GameObject* hidden = GameObject::Create("Hidden", &original->transform());
@@ -81,6 +96,8 @@ TEST_F(SceneWriterTest, ACopyHasTheOriginalsFieldsFlagsTransformsAndChildren) {
   EXPECT_EQ(linkers[0]->tag, "runner");
   EXPECT_FLOAT_EQ(linkers[0]->speed, 4.5f);
   EXPECT_EQ(linkers[0]->lanes, (std::vector<int>{-1, 0, 1}));
+  EXPECT_EQ(linkers[0]->lane, Lane::左);  // written by member name, read back by it
+  EXPECT_EQ(linkers[1]->lane, Lane::中);
   EXPECT_FALSE(linkers[1]->enabled());
   ASSERT_EQ(copy->transform().childCount(), 2);
   EXPECT_EQ(copy->transform().GetChild(0)->gameObject().name(), "Hidden");
