@@ -49,8 +49,9 @@ TEST(LayerCheckTest, TheEngineAndTheHelpersStayAtTheBottom) {
   EXPECT_THAT(allowed.at("util"), ElementsAre("platform"));
   ASSERT_TRUE(allowed.count("core/events"));
   EXPECT_THAT(allowed.at("core/events"), ElementsAre("platform"));
-  for (const auto& [folder, to] : allowed)
+  for (const auto& [folder, to] : allowed) {
     if (folder != "app") EXPECT_FALSE(to.count("app")) << folder << " may not include the app";
+  }
 }
 
 // A small tree with one row per kind of mistake.
