@@ -9,7 +9,7 @@
 
 namespace cw {
 
-GameAdsManager* GameAdsManager::Instance = nullptr;
+engine::InstanceSlot<GameAdsManager> GameAdsManager::Instance;
 
 namespace {
 
@@ -31,7 +31,7 @@ void GameAdsManager::Awake() {
 
 void GameAdsManager::OnDestroy() {
   BaseEvent::OnDestroy();
-  if (Instance == this) Instance = nullptr;
+  Instance.Release(this);
   adsPart_.reset();
 }
 

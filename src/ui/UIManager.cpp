@@ -7,7 +7,7 @@
 
 namespace cw {
 
-UIManager* UIManager::Instance = nullptr;
+engine::InstanceSlot<UIManager> UIManager::Instance;
 
 void UIManager::OnInit() {
   Instance = this;
@@ -24,7 +24,7 @@ void UIManager::OnDataLoadEnd() {
 
 void UIManager::OnDestroy() {
   BaseEvent::OnDestroy();
-  if (Instance == this) Instance = nullptr;
+  Instance.Release(this);
 }
 
 }  // namespace cw

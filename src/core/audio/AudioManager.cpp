@@ -12,10 +12,11 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/object/WhileAlive.h"
 
 namespace cw {
 
-AudioManager* AudioManager::Instance = nullptr;
+engine::InstanceSlot<AudioManager> AudioManager::Instance;
 
 namespace {
 
@@ -37,10 +38,12 @@ void AudioManager::Awake() {
     go->SetActive(false);
     UnUseGos.push_back(go);
   }
+  // The hook chains every manager made so far; one that has gone since is skipped.
   auto previous = GameData::UpdateSound;
-  GameData::UpdateSound = [this, previous](int which) {
+  auto mine = engine::WhileAlive(this, [this](int which) { OnSoundSetting(which); });
+  GameData::UpdateSound = [previous, mine](int which) mutable {
     if (previous) previous(which);
-    OnSoundSetting(which);
+    mine(which);
   };
   StartCoroutine(CleanIdleObjects());
   AddEventListener(Events::Event_AdsShow_Result, [this](const std::any& d) { OnPause(d); });
@@ -51,7 +54,7 @@ void AudioManager::Awake() {
 void AudioManager::OnDestroy() {
   BaseEvent::OnDestroy();
   if (Instance == this) {
-    Instance = nullptr;
+    Instance.Reset();
     GameData::UpdateSound = nullptr;
   }
 }

@@ -34,6 +34,11 @@ EventHandler& EventHandler::Instance() {
   return *_instance;
 }
 
+void EventHandler::Reset() {
+  delete _instance;
+  _instance = nullptr;
+}
+
 std::shared_ptr<EventInfo> EventHandler::GenerAnimationInfo(engine::Animator* animator, std::string_view clipName) {
   std::shared_ptr<engine::AnimationClip> clip = GetAnimationClip(animator, clipName);
   if (!clip) return nullptr;

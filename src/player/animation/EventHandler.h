@@ -44,6 +44,9 @@ class EventHandler {
   void ResignEvent(EventInfo& info);
   // Clears every entry (emptying its clip's events) and starts a new empty list.
   void Clear();
+  // Forgets the registry as at process start (without touching clips: their engine may be gone);
+  // the next Instance() makes a fresh one.
+  static void Reset();
 
   std::vector<std::shared_ptr<EventInfo>> eventContainer;
 

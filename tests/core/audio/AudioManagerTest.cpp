@@ -41,7 +41,7 @@ class AudioManagerTest : public ::testing::Test {
   AudioManagerTest() {
     GameData::ResetForTests();
     MusicDataMgr::InitData(PackagedMusicTable());
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
     scheduler = std::make_unique<TimeManager>();
     IEnumeratorTool::StartCoroutine(scheduler->ProcessTasks());
@@ -50,7 +50,7 @@ class AudioManagerTest : public ::testing::Test {
   ~AudioManagerTest() override {
     scheduler.reset();
     engine.reset();
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     MusicDataMgr::Reset();
     GameData::ResetForTests();
   }

@@ -22,10 +22,10 @@ engine::Routine Ticker(int& ticks) {
 class IEnumeratorToolTest : public ::testing::Test {
  protected:
   IEnumeratorToolTest() {
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     engine::GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
   }
-  ~IEnumeratorToolTest() override { IEnumeratorTool::ResetForTests(); }
+  ~IEnumeratorToolTest() override { IEnumeratorTool::Reset(); }
 
   test::TestEngine engine{{.packageDir = {}, .useDataDir = false}};
 };
