@@ -185,10 +185,9 @@ void AudioManager::ScheduleRelease(const std::string& id, engine::AudioSource* s
   allSources.try_emplace(id, source);
   const double length = source->clip() ? source->clip()->length() : 0.0;
   engine::ObjectRef<engine::AudioSource> ref(source);
-  engine::ObjectRef<AudioManager> self(this);
-  const int task = TimeManager::RunAfterTime(length, [self, id, ref](const std::any&) {
-    if (AudioManager* manager = self.Get()) manager->Release(id, ref);
-  });
+  const int task = TimeManager::RunAfterTime(length, engine::WhileAlive(this, [this, id, ref](const std::any&) {
+    Release(id, ref);
+  }));
   if (source->loop() && task != 0) musicReleases_[id].push_back(task);
 }
 

@@ -6,7 +6,6 @@
 #include "analytics/HollowmereSDK.h"
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
-#include "platform/object/ObjectRef.h"
 #include "platform/object/WhileAlive.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
@@ -86,10 +85,9 @@ template <class Key>
 void LevelManager::ForgetIfRefused(std::map<Key, std::function<void()>>& calls, const Key& key,
                                    const std::shared_ptr<engine::SceneLoadOperation>& op) {
   // A refused load never calls back; its callback must not block the next load of that scene.
-  engine::ObjectRef<LevelManager> self(this);
-  op->OnCompleted([self, &calls, key, raw = op.get()] {
-    if (self.Get() && !raw->error().empty()) calls.erase(key);
-  });
+  op->OnCompleted(engine::WhileAlive(this, [&calls, key, raw = op.get()] {
+    if (!raw->error().empty()) calls.erase(key);
+  }));
 }
 
 void LevelManager::LoadScene(int sceneIndex, std::function<void()> endAction, engine::LoadSceneMode mode) {

@@ -5,7 +5,10 @@
 #include "ads/GameAdsManager.h"
 #include "ads/OrvWrapper.h"
 #include "analytics/AnalyticsManager.h"
+#include "analytics/GameAllAnalytics.h"
+#include "analytics/GameAnalytics.h"
 #include "analytics/LocalCityGet.h"
+#include "analytics/OrvConfigGetter.h"
 #include "core/assets/AssetManager.h"
 #include "core/assets/Pools.h"
 #include "core/audio/AudioManager.h"
@@ -48,7 +51,16 @@ void GameStatics::Reset() {
   OrvWrapper::Reset();
   BrindleSDK::Reset();
   SableSdk::Analytics::AnalyticsManager::Reset();
+  SableSdk::Analytics::GameAnalytics::initTime = 0;
+  SableSdk::Analytics::GameAnalytics::totalPlayInterCount = 0;
+  SableSdk::Analytics::GameAnalytics::totalPlayRewardCount = 0;
+  GameAllAnalytics::levelStartTime = 0;
+  GameAllAnalytics::loadReports = 0;
+  GameAllAnalytics::logOuts = 0;
+  LocalCityGet::url.clear();
   LocalCityGet::response.reset();
+  OrvConfigGetter::channel = "IOS";
+  OrvConfigGetter::ma = "test";
 }
 
 }  // namespace cw
