@@ -62,8 +62,12 @@ bool EventManager::TriggerEvent(const IEvent& evt) {
   std::shared_ptr<const ListenerList> snapshot = it->second;
   for (const Entry& entry : *snapshot)
     if (IEventListener* listener = entry.Live()) listener->HandleEvent(evt);
-  // A handler may have reset the registry; the name is then gone and there is nothing to tidy.
-  if (auto again = dict.find(evt.GetEventName()); again != dict.end()) again->second = WithoutEmpty(*again->second);
+  // Drop the entries of listeners that went meanwhile. A list without any stays as it is: a copy
+  // would hold the same entries. A handler may have reset the registry, and the name be gone.
+  if (auto again = dict.find(evt.GetEventName()); again != dict.end()) {
+    const ListenerList& now = *again->second;
+    if (std::ranges::any_of(now, [](const Entry& e) { return e.Live() == nullptr; })) again->second = WithoutEmpty(now);
+  }
   return true;
 }
 
