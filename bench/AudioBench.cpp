@@ -36,7 +36,7 @@ void BM_OneShotBurstAndRelease(benchmark::State& state) {
   engine::Engine world(desc);
   cw::GameData::ResetForTests();
   cw::MusicDataMgr::InitData(MusicTable());
-  cw::IEnumeratorTool::ResetForTests();
+  cw::IEnumeratorTool::Reset();
   engine::GameObject::Create("GameMain")->AddComponent<cw::IEnumeratorTool>();
   auto scheduler = std::make_unique<cw::TimeManager>();
   cw::IEnumeratorTool::StartCoroutine(scheduler->ProcessTasks());
@@ -48,7 +48,7 @@ void BM_OneShotBurstAndRelease(benchmark::State& state) {
   }
   if (!audio->UseGos.empty()) state.SkipWithError("one-shots were not released");
   scheduler.reset();
-  cw::IEnumeratorTool::ResetForTests();
+  cw::IEnumeratorTool::Reset();
   cw::MusicDataMgr::Reset();
   cw::GameData::ResetForTests();
 }

@@ -10,7 +10,7 @@
 
 namespace cw {
 
-GameAdsManager* GameAdsManager::Instance = nullptr;
+engine::InstanceSlot<GameAdsManager> GameAdsManager::Instance;
 
 namespace {
 
@@ -32,7 +32,7 @@ void GameAdsManager::Awake() {
 
 void GameAdsManager::OnDestroy() {
   BaseEvent::OnDestroy();
-  if (Instance == this) Instance = nullptr;
+  Instance.Release(this);
   adsPart_.reset();
 }
 
@@ -59,6 +59,10 @@ void GameAdsManager::ShowReward(ResultCallback resultCall, AdsPlayEvtPtr playEvt
     Call(resultCall, false);
     return;
   }
+  // Not ready: the caller hears false at once, so it can move on this frame. The request still
+  // goes to the part, which keeps the play event and reports the refusal the way it reports any
+  // video (the analytics stage, the close event); its own false then reaches the caller again at
+  // the next frame. Callers act on true only, so the repeated false does no harm.
   if (!adsPart_->AdsIsRewardReady()) Call(resultCall, false);
   adsPart_->AdsShowReward(std::move(resultCall), std::move(playEvt));
 }
@@ -69,7 +73,7 @@ void GameAdsManager::ShowReward(Callback playStart, ResultCallback resultCall, A
     Call(resultCall, false);
     return;
   }
-  if (!adsPart_->AdsIsRewardReady()) {
+  if (!adsPart_->AdsIsRewardReady()) {  // as above: answer now, and still hand the request on
     Call(playStart);
     Call(resultCall, false);
   }
@@ -96,6 +100,9 @@ void GameAdsManager::ShowInter(Callback playStart, Callback endCall, AdsPlayEvtP
     Call(endCall);
     return;
   }
+  // Not ready: the caller's screen flow goes on at once. The request still goes to the part,
+  // which applies the spacing and reports the show to analytics; when the SDK then fails to show,
+  // the part runs the same two callbacks again, so a caller may hear each twice for one request.
   if (!adsPart_->AdsIsInterReady()) {
     Call(playStart);
     Call(endCall);

@@ -9,6 +9,7 @@
 
 #include "ads/AdsAbstractBase.h"
 #include "core/events/BaseEvent.h"
+#include "platform/object/InstanceSlot.h"
 
 namespace cw {
 
@@ -18,7 +19,7 @@ class GameAdsManager : public BaseEvent {
   using ResultCallback = AdsAbstractBase::ResultCallback;
 
   // The most recently created manager; null when it has gone.
-  static GameAdsManager* Instance;
+  static engine::InstanceSlot<GameAdsManager> Instance;
 
   void Awake() override;
   void Update() override;

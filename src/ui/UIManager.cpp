@@ -8,7 +8,7 @@
 
 namespace cw {
 
-UIManager* UIManager::Instance = nullptr;
+engine::InstanceSlot<UIManager> UIManager::Instance;
 
 void UIManager::OnInit() {
   Instance = this;
@@ -25,7 +25,7 @@ void UIManager::OnDataLoadEnd() {
 
 void UIManager::OnDestroy() {
   BaseEvent::OnDestroy();
-  if (Instance == this) Instance = nullptr;
+  Instance.Release(this);
 }
 
 void UIManager::Register() { engine::ComponentRegistry::Register<UIManager>("UIManager"); }

@@ -6,13 +6,15 @@
 #include <array>
 
 #include "core/events/BaseEvent.h"
+#include "platform/object/InstanceSlot.h"
 #include "platform/object/ObjectRef.h"
 
 namespace cw {
 
 class UIManager : public BaseEvent {
  public:
-  static UIManager* Instance;
+  // Null once this manager has been destroyed.
+  static engine::InstanceSlot<UIManager> Instance;
 
   void OnInit();
   void OnDataLoadEnd();

@@ -35,7 +35,7 @@ class GameAnalyticsTest : public ::testing::Test {
     engine::Clock::SetOverride(std::nullopt);
     AnalyticsManager::Reset();
     engine::SystemInfo::Reset();
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
   }
 
   // One application start on the given day, recorded.

@@ -28,7 +28,7 @@ class LocalCityGetTest : public ::testing::Test {
   }
   ~LocalCityGetTest() override {
     engine::Settings::Clear();
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     LocalCityGet::response.reset();
   }
   void Run() {

@@ -8,7 +8,7 @@
 
 namespace cw {
 
-AssetManager* AssetManager::instance = nullptr;
+engine::InstanceSlot<AssetManager> AssetManager::instance;
 std::map<std::string, std::shared_ptr<engine::Asset>> AssetManager::pathAssetsTab;
 
 namespace {

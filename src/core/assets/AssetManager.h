@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "core/events/GameBase.h"
+#include "platform/object/InstanceSlot.h"
 #include "platform/resources/Asset.h"
 #include "platform/routine/Routine.h"
 
@@ -30,7 +31,8 @@ class AssetManager : public GameBase {
   static void ClearAssetCache();
   static void Clear();
 
-  static AssetManager* instance;
+  // Null once this manager has been destroyed.
+  static engine::InstanceSlot<AssetManager> instance;
   static std::map<std::string, std::shared_ptr<engine::Asset>> pathAssetsTab;
 
   void Awake() override;

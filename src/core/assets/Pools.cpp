@@ -7,13 +7,15 @@
 
 namespace cw {
 
-Pools* Pools::instance = nullptr;
+engine::InstanceSlot<Pools> Pools::instance;
 
 void Pools::Register() {
   engine::ComponentRegistry::Register<Pools>("Pools")
       .Field("recycleBinCollection", &Pools::recycleBinCollection)
       .Field("cullExcessObjectsInterval", &Pools::cullExcessObjectsInterval);
 }
+
+void Pools::Reset() { instance.Reset(); }
 
 void Pools::Awake() {
   instance = this;
@@ -27,7 +29,7 @@ void Pools::Awake() {
 }
 
 void Pools::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  instance.Release(this);
 }
 
 engine::Routine Pools::CullExcessObjects() {

@@ -9,6 +9,7 @@
 
 #include "core/assets/Pool.h"
 #include "core/events/GameBase.h"
+#include "platform/object/InstanceSlot.h"
 #include "platform/math/MathUtil.h"
 #include "platform/routine/Routine.h"
 
@@ -32,12 +33,14 @@ class Pools : public GameBase {
   void OnDestroy() override;
 
   static void Register();
+  // Forgets the live Pools as at process start, for a new engine run.
+  static void Reset();
 
  private:
   engine::Routine CullExcessObjects();
   engine::Routine DespawnLater(engine::ObjectRef<engine::GameObject> go, float delay);
 
-  static Pools* instance;
+  static engine::InstanceSlot<Pools> instance;
   std::map<int, Pool*> binsByTemplateId_;
   std::map<std::string, int> templateIdsByName_;
 };

@@ -12,11 +12,12 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/object/WhileAlive.h"
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
-AudioManager* AudioManager::Instance = nullptr;
+engine::InstanceSlot<AudioManager> AudioManager::Instance;
 
 namespace {
 
@@ -38,10 +39,12 @@ void AudioManager::Awake() {
     go->SetActive(false);
     UnUseGos.push_back(go);
   }
+  // The hook chains every manager made so far; one that has gone since is skipped.
   auto previous = GameData::UpdateSound;
-  GameData::UpdateSound = [this, previous](int which) {
+  auto mine = engine::WhileAlive(this, [this](int which) { OnSoundSetting(which); });
+  GameData::UpdateSound = [previous, mine](int which) mutable {
     if (previous) previous(which);
-    OnSoundSetting(which);
+    mine(which);
   };
   StartCoroutine(CleanIdleObjects());
   AddEventListener(Events::Event_AdsShow_Result, [this](const std::any& d) { OnPause(d); });
@@ -52,7 +55,7 @@ void AudioManager::Awake() {
 void AudioManager::OnDestroy() {
   BaseEvent::OnDestroy();
   if (Instance == this) {
-    Instance = nullptr;
+    Instance.Reset();
     GameData::UpdateSound = nullptr;
   }
 }
@@ -183,10 +186,9 @@ void AudioManager::ScheduleRelease(const std::string& id, engine::AudioSource* s
   allSources.try_emplace(id, source);
   const double length = source->clip() ? source->clip()->length() : 0.0;
   engine::ObjectRef<engine::AudioSource> ref(source);
-  engine::ObjectRef<AudioManager> self(this);
-  const int task = TimeManager::RunAfterTime(length, [self, id, ref](const std::any&) {
-    if (AudioManager* manager = self.Get()) manager->Release(id, ref);
-  });
+  const int task = TimeManager::RunAfterTime(length, engine::WhileAlive(this, [this, id, ref](const std::any&) {
+    Release(id, ref);
+  }));
   if (source->loop() && task != 0) musicReleases_[id].push_back(task);
 }
 

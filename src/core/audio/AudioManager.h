@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/events/BaseEvent.h"
+#include "platform/object/InstanceSlot.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/routine/Routine.h"
 
@@ -24,7 +25,7 @@ namespace cw {
 
 class AudioManager : public BaseEvent {
  public:
-  static AudioManager* Instance;
+  static engine::InstanceSlot<AudioManager> Instance;
 
   void Awake() override;
   void OnDestroy() override;

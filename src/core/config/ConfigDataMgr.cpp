@@ -19,10 +19,18 @@ std::string ConfigDataMgr::GetTableFilePath(std::string_view tableName) {
   return TarvekHelper::GetStreamingFilePath("Config/" + std::string(tableName) + ".bytes");
 }
 
-engine::Routine ConfigDataMgr::LoadDataFromFile() {
+// The watch is taken now, at the call: the routine may first run after this object is gone.
+engine::Routine ConfigDataMgr::LoadDataFromFile() { return Load(this, life_.Watch()); }
+
+engine::Routine ConfigDataMgr::Load(ConfigDataMgr* self, engine::LifeToken::Watcher alive) {
   for (const DataInitTab::Entry& entry : DataInitTab::dataInitFuncTab) {
+    if (alive.expired()) co_return;  // this manager went before or while a request was out
     auto request = engine::WebRequest::Get(GetTableFilePath(entry.tableName));
     co_await request->SendWebRequest();
+    if (alive.expired()) {
+      request->Dispose();
+      co_return;
+    }
     if (!request->error().empty()) {
       engine::Log::Error("Error while downloading: " + request->error());
     } else {
@@ -30,7 +38,7 @@ engine::Routine ConfigDataMgr::LoadDataFromFile() {
     }
     request->Dispose();
   }
-  auto calls = onLoadEnd;
+  auto calls = self->onLoadEnd;
   for (auto& call : calls)
     if (call) call();
 }

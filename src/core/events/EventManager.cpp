@@ -9,11 +9,12 @@
 namespace cw {
 namespace {
 
+// A copy without the entries of destroyed listeners (nor of alsoDrop).
 std::shared_ptr<const EventManager::ListenerList> WithoutEmpty(const EventManager::ListenerList& list,
                                                                const IEventListener* alsoDrop = nullptr) {
   auto copy = std::make_shared<EventManager::ListenerList>();
-  for (IEventListener* l : list)
-    if (l && l != alsoDrop) copy->push_back(l);
+  for (const EventManager::Entry& e : list)
+    if (IEventListener* l = e.Live(); l && l != alsoDrop) copy->push_back(e);
   return copy;
 }
 
@@ -21,14 +22,10 @@ std::shared_ptr<const EventManager::ListenerList> WithoutEmpty(const EventManage
 
 std::map<std::string, std::shared_ptr<const EventManager::ListenerList>, std::less<>>& EventManager::ListennerDictionary() {
   static std::map<std::string, std::shared_ptr<const ListenerList>, std::less<>> dictionary;
-  EventQueue();
   return dictionary;
 }
 
-std::queue<std::shared_ptr<IEvent>>& EventManager::EventQueue() {
-  static std::queue<std::shared_ptr<IEvent>> queue;
-  return queue;
-}
+void EventManager::Reset() { ListennerDictionary().clear(); }
 
 bool EventManager::AddListener(IEventListener* listener, std::string_view eventName) {
   if (!listener || eventName.empty()) return false;
@@ -36,14 +33,14 @@ bool EventManager::AddListener(IEventListener* listener, std::string_view eventN
   auto it = dict.find(eventName);
   if (it == dict.end()) it = dict.emplace(std::string(eventName), std::make_shared<const ListenerList>()).first;
   auto fresh = WithoutEmpty(*it->second);
-  if (std::ranges::find(*fresh, listener) != fresh->end()) {
+  if (std::ranges::find(*fresh, listener, &Entry::listener) != fresh->end()) {
     it->second = fresh;
     engine::Log::Warning(std::string("Event Manager: Listener: ") + engine::TypeName(typeid(*listener)) +
                          " is already in list for event: " + std::string(eventName));
     return false;
   }
   auto appended = std::make_shared<ListenerList>(*fresh);
-  appended->push_back(listener);
+  appended->push_back({listener, listener->ListenerLife()});
   it->second = std::move(appended);
   return true;
 }
@@ -60,12 +57,17 @@ bool EventManager::TriggerEvent(const IEvent& evt) {
   auto& dict = ListennerDictionary();
   auto it = dict.find(evt.GetEventName());
   if (it == dict.end()) return false;
-  // Hold the list current at the start: handlers may replace it meanwhile.
+  // Hold the list current at the start: handlers may replace it meanwhile. Each entry is checked
+  // just before its call, since an earlier handler may have destroyed that listener.
   std::shared_ptr<const ListenerList> snapshot = it->second;
-  for (IEventListener* listener : *snapshot)
-    if (listener) listener->HandleEvent(evt);
-  auto again = dict.find(evt.GetEventName());
-  again->second = WithoutEmpty(*again->second);
+  for (const Entry& entry : *snapshot)
+    if (IEventListener* listener = entry.Live()) listener->HandleEvent(evt);
+  // Drop the entries of listeners that went meanwhile. A list without any stays as it is: a copy
+  // would hold the same entries. A handler may have reset the registry, and the name be gone.
+  if (auto again = dict.find(evt.GetEventName()); again != dict.end()) {
+    const ListenerList& now = *again->second;
+    if (std::ranges::any_of(now, [](const Entry& e) { return e.Live() == nullptr; })) again->second = WithoutEmpty(now);
+  }
   return true;
 }
 

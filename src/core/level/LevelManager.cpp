@@ -6,14 +6,14 @@
 #include "analytics/HollowmereSDK.h"
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
-#include "platform/object/ObjectRef.h"
+#include "platform/object/WhileAlive.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace cw {
 
-LevelManager* LevelManager::Ins = nullptr;
+engine::InstanceSlot<LevelManager> LevelManager::Ins;
 
 namespace {
 
@@ -31,8 +31,11 @@ engine::SceneManager& Scenes() { return engine::Engine::Current().sceneManager()
 
 void LevelManager::OnInit() {
   Ins = this;
-  loadedToken_ = Scenes().AddSceneLoaded([this](engine::Scene* s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); });
-  unloadedToken_ = Scenes().AddSceneUnloaded([this](engine::Scene* s) { OnSceneUnloaded(s); });
+  // Removed again at OnDestroy; guarded too, for a manager that goes without its OnDestroy
+  // (one that never woke) or before a notification already under way reaches it.
+  loadedToken_ = Scenes().AddSceneLoaded(
+      engine::WhileAlive(this, [this](engine::Scene* s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); }));
+  unloadedToken_ = Scenes().AddSceneUnloaded(engine::WhileAlive(this, [this](engine::Scene* s) { OnSceneUnloaded(s); }));
   loadCallsByIndex_.clear();
   loadCallsByName_.clear();
   unloadCalls_.clear();
@@ -48,7 +51,7 @@ void LevelManager::OnDestroy() {
     Scenes().RemoveSceneLoaded(loadedToken_);
     Scenes().RemoveSceneUnloaded(unloadedToken_);
   }
-  if (Ins == this) Ins = nullptr;
+  Ins.Release(this);
 }
 
 void LevelManager::InitPlayer() {
@@ -83,10 +86,9 @@ template <class Key>
 void LevelManager::ForgetIfRefused(std::map<Key, std::function<void()>>& calls, const Key& key,
                                    const std::shared_ptr<engine::SceneLoadOperation>& op) {
   // A refused load never calls back; its callback must not block the next load of that scene.
-  engine::ObjectRef<LevelManager> self(this);
-  op->OnCompleted([self, &calls, key, raw = op.get()] {
-    if (self.Get() && !raw->error().empty()) calls.erase(key);
-  });
+  op->OnCompleted(engine::WhileAlive(this, [&calls, key, raw = op.get()] {
+    if (!raw->error().empty()) calls.erase(key);
+  }));
 }
 
 void LevelManager::LoadScene(int sceneIndex, std::function<void()> endAction, engine::LoadSceneMode mode) {

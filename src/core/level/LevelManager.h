@@ -10,13 +10,15 @@
 #include <string>
 
 #include "core/events/BaseEvent.h"
+#include "platform/object/InstanceSlot.h"
 #include "platform/scene/SceneManager.h"
 
 namespace cw {
 
 class LevelManager : public BaseEvent {
  public:
-  static LevelManager* Ins;
+  // Null once this manager has been destroyed.
+  static engine::InstanceSlot<LevelManager> Ins;
   static constexpr const char* LEVEL_COMPLETE = "level_complete";
 
   void OnInit();

@@ -67,11 +67,15 @@ TimeManager::~TimeManager() {
   if (instance == this) instance = nullptr;
 }
 
-engine::Routine TimeManager::ProcessTasks() {
-  // Ends once this scheduler is gone, instead of running on a destroyed one.
-  while (instance == this) {
-    ProcessFrameTasks();
-    ProcessTimeTasks();
+// The watch is taken now, at the call: the routine may first run after this scheduler is gone.
+engine::Routine TimeManager::ProcessTasks() { return Loop(this, life_.Watch()); }
+
+engine::Routine TimeManager::Loop(TimeManager* self, engine::LifeToken::Watcher alive) {
+  // Ends once this scheduler is gone, instead of running on a destroyed one (or on a newer one
+  // that happens to sit at the same address).
+  while (!alive.expired() && instance == self) {
+    self->ProcessFrameTasks();
+    self->ProcessTimeTasks();
     co_await engine::NextFrame{};
   }
 }
@@ -88,6 +92,12 @@ void TimeManager::ProcessTimeTasks() {
   RunPass(
       timeTaskPool, [passTime](const TimeTask& t) { return passTime >= t.startTime; },
       [](TimeTask& t) { t.startTime = engine::Time::realtimeSinceStartup() + t.deltaTime; });
+}
+
+void TimeManager::Reset() {
+  instance = nullptr;
+  frameTaskId = 10000;
+  timeTaskId = 1000;
 }
 
 void TimeManager::RunAfterFrame(int frameCnt, TaskFunc taskFunc, std::any args) {

@@ -9,6 +9,7 @@
 
 #include "core/scheduling/FrameTask.h"
 #include "core/scheduling/TimeTask.h"
+#include "platform/object/LifeToken.h"
 #include "platform/routine/Routine.h"
 
 namespace cw {
@@ -31,11 +32,19 @@ class TimeManager {
   static int RunEveryTime(double deltaTime, TaskFunc taskFunc, std::any args = {});
   static void RemoveTimeTask(int taskId);
 
+  // Back to the state at process start: no scheduler, ids from 10001 and 1001 again.
+  static void Reset();
+
   static TimeManager* instance;
   std::vector<FrameTask> frameTaskPool;
   std::vector<TimeTask> timeTaskPool;
   static int frameTaskId;
   static int timeTaskId;
+
+ private:
+  static engine::Routine Loop(TimeManager* self, engine::LifeToken::Watcher alive);
+
+  engine::LifeToken life_;
 };
 
 }  // namespace cw

@@ -52,7 +52,17 @@ void IEnumeratorTool::Update() {
   }
 }
 
-void IEnumeratorTool::ResetForTests() { State() = Shared{}; }
+// The routines it started end with it (the engine drops a routine whose owner is gone); those
+// still queued are dropped here, so a runner made later never starts work for owners long gone.
+// The counter stays: ids are not reused within a run.
+IEnumeratorTool::~IEnumeratorTool() {
+  Shared& s = State();
+  const int counter = s.counter;
+  s = Shared{};
+  s.counter = counter;
+}
+
+void IEnumeratorTool::Reset() { State() = Shared{}; }
 
 void IEnumeratorTool::Register() { engine::ComponentRegistry::Register<IEnumeratorTool>("IEnumeratorTool"); }
 

@@ -1,6 +1,7 @@
 // IEnumeratorTool: the runner on which the managers start frame-spanning routines by id. A
 // routine handed to StartCoroutine starts on the runner's next frame, not during the call; ids
-// count up from 1 and are never reused within a run.
+// count up from 1 and are never reused within a run. The queues belong to the runner: when it is
+// destroyed, routines still waiting to start go with it instead of lingering for a later runner.
 #pragma once
 
 #include <map>
@@ -17,10 +18,11 @@ class IEnumeratorTool : public GameBase {
   static void StopCoroutine(int id);
   static void StopAllCroutine();
 
+  ~IEnumeratorTool() override;
   void Update() override;
 
-  // Forgets every queued and running routine id (tests start each run afresh).
-  static void ResetForTests();
+  // Back to the state at process start (ids count from 1 again), for a new engine run.
+  static void Reset();
 
   // Registers "IEnumeratorTool" for scene files (it has no data fields).
   static void Register();

@@ -28,10 +28,15 @@ std::string AnimatorName(const engine::Animator* animator) {
 EventHandler* EventHandler::_instance = nullptr;
 
 EventHandler& EventHandler::Instance() {
-  // Never deleted: the registry lives for the run, and its clips must not outlive the engine's
-  // object table in static destruction.
+  // Deleted only by Reset, between engine runs: the registry lives for the run, and its clips
+  // must not outlive the engine's object table in static destruction.
   if (!_instance) _instance = new EventHandler();
   return *_instance;
+}
+
+void EventHandler::Reset() {
+  delete _instance;
+  _instance = nullptr;
 }
 
 std::shared_ptr<EventInfo> EventHandler::GenerAnimationInfo(engine::Animator* animator, std::string_view clipName) {

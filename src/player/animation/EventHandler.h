@@ -2,7 +2,7 @@
 // creation order. It inserts one engine event per (clip, frame), with the function
 // "AnimatorEventCallBack" that CallbackListener receives, and answers which callbacks a fired
 // event means for a given animator. One instance lives for the whole run; nothing in the game
-// clears it, and entries of destroyed animators stay until Clear.
+// clears it, and entries of destroyed animators stay until Clear (or Reset, between runs).
 //
 // Failures (no animator, no controller, no such clip, a frame outside the clip) are logged with
 // the game's "AnimatorEventSystem" lines and answered with none.
@@ -44,6 +44,9 @@ class EventHandler {
   void ResignEvent(EventInfo& info);
   // Clears every entry (emptying its clip's events) and starts a new empty list.
   void Clear();
+  // Forgets the registry as at process start (without touching clips: their engine may be gone);
+  // the next Instance() makes a fresh one.
+  static void Reset();
 
   std::vector<std::shared_ptr<EventInfo>> eventContainer;
 

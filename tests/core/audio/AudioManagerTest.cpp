@@ -41,7 +41,7 @@ class AudioManagerTest : public ::testing::Test {
   AudioManagerTest() {
     GameData::ResetForTests();
     MusicDataMgr::InitData(PackagedMusicTable());
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
     scheduler = std::make_unique<TimeManager>();
     IEnumeratorTool::StartCoroutine(scheduler->ProcessTasks());
@@ -50,7 +50,7 @@ class AudioManagerTest : public ::testing::Test {
   ~AudioManagerTest() override {
     scheduler.reset();
     engine.reset();
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     MusicDataMgr::Reset();
     GameData::ResetForTests();
   }
@@ -345,6 +345,26 @@ TEST(AudioManagerMissingClipTest, AMissingClipIsLoggedAndNothingPlays) {
   EXPECT_EQ(audio->UnUseGos.size(), 5u);
   MusicDataMgr::Reset();
   GameData::ResetForTests();
+}
+
+TEST_F(AudioManagerTest, TheSoundSettingSkipsAnEarlierManagerThatHasGone) {
+  // Each manager chains itself onto the setting's hook; the newest stays the instance, so the
+  // older one's going leaves the hook in place, with the older one in the chain.
+  AudioManager* newer = GameObject::Create("AudioManager2")->AddComponent<AudioManager>();
+  ASSERT_EQ(AudioManager::Instance, newer);
+  engine->engine().DestroyImmediate(&audio->gameObject());
+  audio = nullptr;
+  ASSERT_TRUE(static_cast<bool>(GameData::UpdateSound));
+
+  GameData::IsMusic(false);
+  newer->PlayAudio("1");
+  auto it = newer->allSources.find("1");
+  ASSERT_NE(it, newer->allSources.end());
+  engine::AudioSource* music = it->second.Get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->isPlaying());
+  GameData::IsSound(true);  // reaches the newer manager only; the gone one is skipped
+  EXPECT_TRUE(music->isPlaying());
 }
 
 }  // namespace

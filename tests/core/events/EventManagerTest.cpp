@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/events/BaseEvent.h"
 #include "core/events/GameEvent.h"
+#include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
 #include "support/TestEngine.h"
 
@@ -44,6 +46,17 @@ class Probe : public BaseEvent {
   using BaseEvent::AddEventListener;
   using BaseEvent::RemoveEventListener;
   using BaseEvent::TriggerEvent;
+};
+
+// A plain listener that leaves its registrations behind when it is deleted.
+class Forgetful : public IEventListener {
+ public:
+  explicit Forgetful(std::vector<std::string>& journal) : journal(journal) {}
+  bool HandleEvent(const IEvent&) override {
+    journal.push_back("victim");
+    return true;
+  }
+  std::vector<std::string>& journal;
 };
 
 class EventManagerTest : public ::testing::Test {
@@ -220,6 +233,87 @@ TEST_F(EventManagerTest, DisabledComponentStillHearsAndDestroyedOneNoLonger) {
 
   EventManager::TriggerEvent(GameEvent(evt, {}));
   EXPECT_EQ(journal, (std::vector<std::string>{"disabled"}));
+}
+
+// The ways a listener can go at once. Each makes one registered for evt that writes "victim",
+// and returns what destroys it.
+struct VictimKind {
+  const char* name;
+  std::function<std::function<void()>(const std::string& evt, std::vector<std::string>& journal)> make;
+};
+
+TEST_F(EventManagerTest, AListenerDestroyedByAnEarlierHandlerOfTheSameRaiseIsNotCalled) {
+  const auto component = [](bool active) {
+    return [active](const std::string& evt, std::vector<std::string>& journal) -> std::function<void()> {
+      engine::GameObject* go = engine::GameObject::Create("victim");
+      go->SetActive(active);  // an inactive one never woke, so it goes without its OnDestroy
+      go->AddComponent<Probe>()->AddEventListener(evt, [&journal](const std::any&) { journal.push_back("victim"); });
+      return [go] { engine::Engine::Current().DestroyImmediate(go); };
+    };
+  };
+  const VictimKind kinds[] = {
+      {"component_DestroyImmediate", component(true)},
+      {"unwoken_component_DestroyImmediate", component(false)},
+      {"plain_listener_deleted", [](const std::string& evt, std::vector<std::string>& journal) -> std::function<void()> {
+         auto* victim = new Journal("victim", journal);
+         EventManager::AddListener(victim, evt);
+         return [victim] { delete victim; };
+       }},
+      {"plain_listener_deleted_without_deregistering",
+       [](const std::string& evt, std::vector<std::string>& journal) -> std::function<void()> {
+         auto* victim = new Forgetful(journal);
+         EventManager::AddListener(victim, evt);
+         return [victim] { delete victim; };
+       }},
+  };
+  for (const VictimKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string evt = Name(kind.name);
+    journal.clear();
+    Journal first("first", journal), last("last", journal);
+    EventManager::AddListener(&first, evt);
+    std::function<void()> destroy = kind.make(evt, journal);
+    EventManager::AddListener(&last, evt);
+    first.onHandle = [&](const IEvent&) {
+      if (destroy) std::exchange(destroy, nullptr)();
+    };
+
+    EXPECT_TRUE(EventManager::TriggerEvent(GameEvent(evt, {})));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(EventManager::ListennerDictionary().at(evt)->size(), 2u);  // its entry is dropped
+    journal.clear();
+    EXPECT_TRUE(EventManager::TriggerEvent(GameEvent(evt, {})));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "last"}));
+  }
+  EXPECT_TRUE(engine.log().Lines().empty());
+}
+
+TEST_F(EventManagerTest, AListenerMadeWhereADestroyedOneLivedIsANewListener) {
+  // A dead entry must neither be called nor count as the new listener's earlier registration,
+  // even when the new one happens to get the same address.
+  const std::string evt = Name("reuse");
+  auto* old = new Forgetful(journal);
+  ASSERT_TRUE(EventManager::AddListener(old, evt));
+  delete old;
+  auto* fresh = new Forgetful(journal);
+  EXPECT_TRUE(EventManager::AddListener(fresh, evt));
+  EXPECT_TRUE(EventManager::TriggerEvent(GameEvent(evt, {})));
+  EXPECT_EQ(journal, (std::vector<std::string>{"victim"}));
+  EventManager::RemoveListener(fresh, evt);
+  delete fresh;
+  EXPECT_TRUE(engine.log().Lines().empty());
+}
+
+TEST_F(EventManagerTest, ResetForgetsEveryNameAndListener) {
+  const std::string evt = Name("reset");
+  Journal a("a", journal);
+  ASSERT_TRUE(EventManager::AddListener(&a, evt));
+  EventManager::Reset();
+  EXPECT_TRUE(EventManager::ListennerDictionary().empty());
+  EXPECT_FALSE(EventManager::TriggerEvent(GameEvent(evt, {})));  // as if nobody ever registered
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(EventManager::AddListener(&a, evt));  // no warning: a fresh registry
+  EXPECT_TRUE(engine.log().Lines().empty());
 }
 
 }  // namespace cw::eventtest

@@ -216,6 +216,23 @@ TEST_F(LevelManagerTest, DestroyedManagerNoLongerHearsSceneLoads) {
   EXPECT_EQ(ActiveScene(), "Level3");
 }
 
+TEST_F(LevelManagerTest, AManagerGoneWithoutItsOnDestroyHearsNoSceneLoadAndIsNoLongerTheInstance) {
+  // One that never woke goes without OnDestroy, so its scene notifications stay registered.
+  GameObject* startUp = GameObject::Create("GameMain");
+  startUp->SetActive(false);
+  LevelManager* manager = GameObject::Create("LevelManager", &startUp->transform())->AddComponent<LevelManager>();
+  manager->OnInit();  // registers, and asks for the first level
+  ASSERT_EQ(LevelManager::Ins, manager);
+  engine->engine().DestroyImmediate(startUp);
+  EXPECT_EQ(LevelManager::Ins, nullptr);
+
+  engine->Step();  // the level loads with nobody to hear it
+  EXPECT_EQ(ActiveScene(), "Level1");
+  engine->engine().sceneManager().LoadSceneAsync(2);
+  engine->Step();
+  EXPECT_EQ(ActiveScene(), "Level2");
+}
+
 }  // namespace
 }  // namespace cw
 

@@ -22,7 +22,7 @@ using engine::Time;
 class TimeManagerTest : public ::testing::Test {
  protected:
   TimeManagerTest() {
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     TimeManager::frameTaskId = 10000;
     TimeManager::timeTaskId = 1000;
     engine::GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
@@ -31,7 +31,7 @@ class TimeManagerTest : public ::testing::Test {
   }
   ~TimeManagerTest() override {
     scheduler.reset();
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
   }
   // Log lines of one level, in order.
   std::vector<std::string> Lines(LogLevel level) {

@@ -34,7 +34,7 @@ namespace {
 using engine::LogLevel;
 
 void ResetStatics() {
-  IEnumeratorTool::ResetForTests();
+  IEnumeratorTool::Reset();
   GameData::ResetForTests();
   BasicConfigMgr::Reset();
   LanguageMgr::Reset();

@@ -22,10 +22,10 @@ engine::Routine Ticker(int& ticks) {
 class IEnumeratorToolTest : public ::testing::Test {
  protected:
   IEnumeratorToolTest() {
-    IEnumeratorTool::ResetForTests();
+    IEnumeratorTool::Reset();
     engine::GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
   }
-  ~IEnumeratorToolTest() override { IEnumeratorTool::ResetForTests(); }
+  ~IEnumeratorToolTest() override { IEnumeratorTool::Reset(); }
 
   test::TestEngine engine{{.packageDir = {}, .useDataDir = false}};
 };
@@ -100,6 +100,33 @@ TEST_F(IEnumeratorToolTest, StopAllStopsEveryRoutineAndRoutinesStartedThatFrameS
   engine.Step();
   EXPECT_EQ(engine.log().Count(LogLevel::Error), 0);
   EXPECT_EQ(fresh, 3);
+}
+
+TEST_F(IEnumeratorToolTest, RoutinesStillQueuedGoWithTheRunnerAndALaterRunnerNeverStartsThem) {
+  int orphan = 0, later = 0;
+  IEnumeratorTool::StartCoroutine(Ticker(orphan));
+  engine::GameObject* runner = engine::GameObject::Find("GameMain");
+  ASSERT_NE(runner, nullptr);
+  engine.engine().DestroyImmediate(runner);  // before its next frame: the routine never started
+
+  engine::GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
+  EXPECT_EQ(IEnumeratorTool::StartCoroutine(Ticker(later)), 2);  // ids go on within the run
+  engine.Step(2);
+  EXPECT_EQ(orphan, 0);
+  EXPECT_EQ(later, 2);
+  EXPECT_EQ(engine.log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(IEnumeratorToolTest, ResetStartsTheIdsAgainAndForgetsWhatWasQueued) {
+  int dropped = 0, fresh = 0;
+  IEnumeratorTool::StartCoroutine(Ticker(dropped));
+  IEnumeratorTool::StopCoroutine(7);
+  IEnumeratorTool::Reset();
+  EXPECT_EQ(IEnumeratorTool::StartCoroutine(Ticker(fresh)), 1);
+  engine.Step();
+  EXPECT_EQ(dropped, 0);
+  EXPECT_EQ(fresh, 1);
+  EXPECT_EQ(engine.log().Count(LogLevel::Error), 0);  // the stop request went too
 }
 
 }  // namespace
