@@ -3,7 +3,9 @@
 #include <fstream>
 #include <random>
 
+#include "ads/OrvSdkProperties.h"
 #include "core/startup/GameComponents.h"
+#include "core/startup/GameStateResets.h"
 
 namespace cw::test {
 
@@ -28,6 +30,8 @@ TestEngine::TestEngine(TestEngineOptions options) {
   desc.headless = true;
   desc.simulatedClock = true;
   desc.systemLanguage = options.systemLanguage;
+  desc.stateResets = GameStateResets();
+  desc.javaSettingProperties = OrvSdkProperties();
   engine_ = std::make_unique<engine::Engine>(desc);
 }
 
