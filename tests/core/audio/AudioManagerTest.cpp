@@ -51,7 +51,6 @@ class AudioManagerTest : public ::testing::Test {
     scheduler.reset();
     engine.reset();
     IEnumeratorTool::ResetForTests();
-    MusicDataMgr::Reset();
     GameData::ResetForTests();
   }
 
@@ -343,7 +342,6 @@ TEST(AudioManagerMissingClipTest, AMissingClipIsLoggedAndNothingPlays) {
   EXPECT_TRUE(audio->allSources.empty());
   EXPECT_TRUE(audio->UseGos.empty());
   EXPECT_EQ(audio->UnUseGos.size(), 5u);
-  MusicDataMgr::Reset();
   GameData::ResetForTests();
 }
 

@@ -48,7 +48,6 @@ class GameDataTest : public ::testing::Test {
   }
   ~GameDataTest() override {
     engine_.reset();
-    engine::Clock::SetOverride(std::nullopt);
     GameData::ResetForTests();
   }
   void Start(const std::string& language = "English") {

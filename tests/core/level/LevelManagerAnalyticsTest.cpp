@@ -42,8 +42,6 @@ class LevelManagerAnalyticsTest : public ::testing::Test {
     engine->Step(3);
   }
   ~LevelManagerAnalyticsTest() override {
-    engine::Settings::Clear();
-    SableSdk::Analytics::AnalyticsManager::Reset();
     engine.reset();
     GameData::ResetForTests();
   }

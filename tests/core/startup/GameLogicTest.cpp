@@ -36,11 +36,6 @@ using engine::LogLevel;
 void ResetStatics() {
   IEnumeratorTool::ResetForTests();
   GameData::ResetForTests();
-  BasicConfigMgr::Reset();
-  LanguageMgr::Reset();
-  MusicDataMgr::Reset();
-  GameAllAnalytics::loadReports = 0;
-  GameAllAnalytics::logOuts = 0;
 }
 
 std::string ReadPackaged(const std::string& relative) {
