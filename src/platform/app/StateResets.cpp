@@ -26,39 +26,43 @@ namespace engine {
 
 // Every static of the platform, and what becomes of it between engines.
 //
-// Reset here (the state of one engine run):
-//   the listed entries below.
+// Put back by the entries below (one engine run's state): the frame clock, input, the
+// application's and screen's facts, settings, resources and their loaders, web requests in
+// flight, a preference store kept in memory, the random generator, a pinned clock, layer names,
+// gravity and queriesHitTriggers, tweens and their default ease, render settings, the quad
+// batch's drawers and quads, the event system's pointer state and drag threshold, the missing
+// font's report, the particle systems' wake count, the system info cache (the device id comes
+// from the data folder), vibration counts and the controller, the SDK stand-ins.
 //
 // Opened and closed by the Engine itself, as they need its description or must wait for its
-// objects to go: the physics world (PhysicsWorld::Open/Close, whose phase hook dies with the
-// engine), the audio device (AudioDevice::Open/Close), the file-backed preference store, the
-// settings file (Settings::Load), the Java runtime's properties (JavaRuntime::Configure), the
-// application's and screen's facts taken from EngineDesc.
+// objects to go: the physics world (its phase hook goes with the engine's), the audio device,
+// the file-backed preference store, the settings file, the Java runtime's properties
+// (JavaRuntime::Configure), and Engine::Current.
 //
-// Left to themselves, since they empty as the engine's objects go: the lists of live cameras,
+// Left to themselves, as they empty when the engine's objects go: the lists of live cameras,
 // lights, mesh renderers, particle systems and animators (the animators' and the tweens' phase
-// hooks are the engine's and unhook as its hook list goes), the Java proxies' table (live
-// proxies only).
+// hooks belong to the engine and unhook as its hook list goes), the Java proxies' table.
 //
 // Kept for the whole process, on purpose:
 //   - instance ids and the object registry: ids are identity, never reused within a process;
 //     the registry holds only live objects. Nothing a run shows depends on an id's value
 //     (particles seed by their order of waking in the run, not by id).
-//   - serials and counters that are only compared for order or equality between live things:
-//     the canvases' enable order, audio voice serials, HTTP transfer ids, routine handles.
+//   - serials and counters only compared for order or equality between live things: the
+//     canvases' enable order, audio voice serials, HTTP transfer ids.
 //   - the renderer's context generations: a GPU copy must never match a context that is gone,
 //     so a generation is never handed out twice.
 //   - immutable shared assets made on first use: the primitive meshes (Mesh::Primitive), the
 //     white texture, the default material, the particle sprite textures. Nothing changes them;
 //     their GPU copies carry the generation of the context they were made in.
-//   - the HTTP worker thread and libcurl's global init (WebRequest's reset drops its transfers).
+//   - the HTTP worker thread and libcurl's global init (the web requests' reset drops their
+//     transfers).
 //   - the Java virtual machine and its handler class: a JVM can only be created once per process.
 //   - the log's sinks and console switches: each belongs to whoever added it (a test's
 //     LogCapture spans the engines it watches).
 //   - stb_image's flags: never set.
 const std::vector<StateReset>& StateResets::Platform() {
   static const std::vector<StateReset> resets = {
-      // The component types belong here, first, once the registry can forget them: an engine
+      // The component types belong here, first (ComponentRegistry's reset): an engine
       // registers its own types as it starts, the program its types after that.
       {"time", [] { Time::Reset(); }},
       {"input", [] { Input::Reset(); }},
