@@ -125,7 +125,7 @@ RunResult RunLevel(const cw::test::TestPackage& pkg, std::uint32_t seed, int fra
   }
   RunResult r;
   char clock[96];
-  std::snprintf(clock, sizeof clock, "frames %d time %a realtime %a\n", Time::frameCount(), Time::time(), Time::realtimeSinceStartup());
+  std::snprintf(clock, sizeof clock, "frames %lld time %a realtime %a\n", Time::frameCount(), Time::time(), Time::realtimeSinceStartup());
   r.summary = clock;
   for (GameObject* root : te.engine().activeScene()->GetRootGameObjects()) r.summary += Describe(*root, 0);
   for (const auto& line : te.log().Lines()) r.summary += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";

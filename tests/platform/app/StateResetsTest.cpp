@@ -163,7 +163,9 @@ TEST(StateResets, TheProgramsEntriesRunAfterThePlatformsAtStartAndBeforeThemAtTh
   };
   Vibration::Vibrate(10);  // before any engine: the platform's reset clears it before the program's run
   {
-    Engine engine({.stateResets = {note("a"), note("b")}});
+    EngineDesc desc;
+    desc.stateResets = {note("a"), note("b")};
+    Engine engine(desc);
     EXPECT_EQ(seen, (std::vector<std::string>{"a 0", "b 0"}));
     Vibration::Vibrate(10);
     Vibration::Vibrate(10);

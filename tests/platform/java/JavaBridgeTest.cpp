@@ -285,7 +285,9 @@ TEST(JavaBridgeRestartTest, ALaterEngineMovesTheJavaSideToItsDataFolder) {
 // The program names the settings its Java classes read; one not set reaches Java empty, so an
 // earlier engine's value does not linger in the JVM.
 TEST(JavaBridgeRestartTest, APropertyTakesItsSettingAndALaterEngineWithoutItClearsIt) {
-  const EngineDesc desc{.packageDir = CHARMWALK_PACKAGE_DIR, .javaSettingProperties = {{"testOption", "charmwalk.test.option"}}};
+  EngineDesc desc;
+  desc.packageDir = CHARMWALK_PACKAGE_DIR;
+  desc.javaSettingProperties = {{"testOption", "charmwalk.test.option"}};
   setenv("CHARMWALK_TEST_OPTION", "42", 1);
   {
     Engine first(desc);
