@@ -34,7 +34,7 @@ void BM_OneShotBurstAndRelease(benchmark::State& state) {
   engine::EngineDesc desc;
   desc.packageDir = CHARMWALK_PACKAGE_DIR;
   engine::Engine world(desc);
-  cw::GameData::ResetForTests();
+  cw::GameData::Reset();
   cw::MusicDataMgr::InitData(MusicTable());
   cw::IEnumeratorTool::Reset();
   engine::GameObject::Create("GameMain")->AddComponent<cw::IEnumeratorTool>();
@@ -50,7 +50,7 @@ void BM_OneShotBurstAndRelease(benchmark::State& state) {
   scheduler.reset();
   cw::IEnumeratorTool::Reset();
   cw::MusicDataMgr::Reset();
-  cw::GameData::ResetForTests();
+  cw::GameData::Reset();
 }
 BENCHMARK(BM_OneShotBurstAndRelease)->Unit(benchmark::kMicrosecond);
 

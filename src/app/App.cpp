@@ -3,15 +3,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "ads/AdsMainThreadQueue.h"
 #include "ads/BrindleSDK.h"
-#include "ads/GameAdsManager.h"
-#include "ads/OrvWrapper.h"
-#include "analytics/AnalyticsManager.h"
+#include "ads/OrvSdkProperties.h"
 #include "analytics/HollowmereSDK.h"
-#include "analytics/LocalCityGet.h"
 #include "analytics/OrvConfigGetter.h"
 #include "app/GameComponents.h"
+#include "app/GameStateResets.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
@@ -28,15 +25,9 @@ namespace {
 
 // The routines that run once at application start, before the first scene: the ads (with the
 // usage statistics) and the publisher's analytics; then the remote ad configuration, when its
-// service is set. What an earlier App of this process left behind is dropped first.
+// service is set. What an earlier App of this process left behind went as the engine started
+// (GameStateResets).
 void StartServices() {
-  AdsMainThreadQueue::Clear();
-  OrvWrapper::Reset();
-  SableSdk::Analytics::AnalyticsManager::Reset();
-  BrindleSDK::Reset();
-  GameAdsManager::Instance = nullptr;
-  LocalCityGet::response.reset();
-  OrvConfigGetter::channel = "IOS";
   engine::SystemInfo::MutableOverrides().appVersion = CHARMWALK_VERSION;
 
   BrindleSDK::OnInit();
@@ -51,7 +42,6 @@ void StartServices() {
 }  // namespace
 
 App::App(AppDesc desc) : desc_(std::move(desc)) {
-  if (desc_.seed) engine::Random::InitState(*desc_.seed);
   engine::EngineDesc ed;
   ed.packageDir = desc_.packageDir;
   ed.dataDir = desc_.dataDir;
@@ -60,6 +50,8 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   ed.mute = desc_.mute;
   ed.simulatedClock = desc_.headless;
   ed.systemLanguage = desc_.systemLanguage.empty() ? SystemLanguageFromEnvironment() : desc_.systemLanguage;
+  ed.stateResets = GameStateResets();
+  ed.javaSettingProperties = OrvSdkProperties();
   engine_ = std::make_unique<engine::Engine>(ed);
   // The game's types join the engine's own, in this engine's run only. A name registered twice
   // is a mistake in the build: the game does not start rather than run with the wrong type.
@@ -69,6 +61,8 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
     engine::Log::Error(std::string("Start-up failed: ") + e.what());
     return;
   }
+  // After the engine, which starts the generator afresh.
+  if (desc_.seed) engine::Random::InitState(*desc_.seed);
   if (desc_.gallery) {
     std::string error;
     gallery_ = Gallery::Create(*desc_.gallery, error);
@@ -87,9 +81,6 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
 App::~App() {
   if (engine_) engine_->SendApplicationQuit();
   engine_.reset();
-  // The SDK's listeners and class handle go while the Java runtime is surely still there.
-  OrvWrapper::Reset();
-  AdsMainThreadQueue::Clear();
 }
 
 void App::Frame() { Frame(engine::Engine::DefaultFrameTime()); }

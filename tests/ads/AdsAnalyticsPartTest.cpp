@@ -25,10 +25,6 @@ class AdsAnalyticsPartTest : public ::testing::Test {
     sink = test::RecordAnalytics();
     part.AddAnalyticsEvt(AnalyticsConfig::AnalyticsEvts());
   }
-  ~AdsAnalyticsPartTest() override {
-    engine::Clock::SetOverride(std::nullopt);
-    SableSdk::Analytics::AnalyticsManager::Reset();
-  }
   test::TestEngine engine_;
   std::shared_ptr<test::RecordingSink> sink;
   AdsAnalyticsPart part;

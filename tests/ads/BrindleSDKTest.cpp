@@ -5,7 +5,6 @@
 
 #include "ads/AdsAbstractBase.h"
 #include "ads/GameAdsManager.h"
-#include "ads/OrvWrapper.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/RecordingSink.h"
 #include "platform/object/GameObject.h"
@@ -19,11 +18,6 @@ namespace {
 class BrindleSDKTest : public ::testing::Test {
  protected:
   BrindleSDKTest() { test::WithoutJava(); }
-  ~BrindleSDKTest() override {
-    BrindleSDK::Reset();
-    OrvWrapper::Reset();
-    SableSdk::Analytics::AnalyticsManager::Reset();
-  }
   test::TestEngine engine_;
 };
 

@@ -10,7 +10,6 @@
 #include "ads/AndroidNativeConfig.h"
 #include "ads/BrindleSDK.h"
 #include "ads/BusRecorder.h"
-#include "ads/OrvWrapper.h"
 #include "analytics/RecordingSink.h"
 #include "core/events/Events.h"
 #include "core/events/GameEvent.h"
@@ -37,15 +36,6 @@ class GameAdsManagerTest : public ::testing::Test {
     SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
     sink = test::RecordAnalytics();
   }
-  ~GameAdsManagerTest() override {
-    engine::Clock::SetOverride(std::nullopt);
-    SableSdk::Analytics::AnalyticsManager::Reset();
-    BrindleSDK::Reset();
-    OrvWrapper::Reset();
-    engine::SystemInfo::Reset();
-    engine::Screen::MutableState() = engine::Screen::State{};
-  }
-
   GameAdsManager* MakeManager(bool androidSdk, int interTime = 45) {
     BrindleSDK::Config().IsUseAndroidSdk = androidSdk;
     auto* m = engine::GameObject::Create("BrindleSDK")->AddComponent<GameAdsManager>();

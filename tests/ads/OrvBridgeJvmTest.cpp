@@ -8,8 +8,6 @@
 #include <thread>
 
 #include "ads/AdsAndroidPart.h"
-#include "ads/AdsMainThreadQueue.h"
-#include "ads/BrindleSDK.h"
 #include "ads/BusRecorder.h"
 #include "ads/GameAdsManager.h"
 #include "ads/OrvWrapper.h"
@@ -41,13 +39,6 @@ class OrvBridgeJvmTest : public ::testing::Test {
     SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
     sink = test::RecordAnalytics();
     mainThread = std::this_thread::get_id();
-  }
-  void TearDown() override {
-    engine::Clock::SetOverride(std::nullopt);
-    SableSdk::Analytics::AnalyticsManager::Reset();
-    BrindleSDK::Reset();
-    OrvWrapper::Reset();
-    AdsMainThreadQueue::Clear();
   }
 
   GameAdsManager* MakeManager(int interTime) {

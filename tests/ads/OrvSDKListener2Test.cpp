@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsMainThreadQueue.h"
 #include "ads/GameAdsManager.h"
 #include "ads/OrvWrapper.h"
 #include "analytics/RecordingSink.h"
@@ -33,10 +32,6 @@ class OrvSDKListener2Test : public ::testing::Test {
     OrvWrapper::SetActions(std::move(a), this);
     // The facade's per-frame step runs what the SDK's thread handed over.
     engine::GameObject::Create("BrindleSDK")->AddComponent<GameAdsManager>();
-  }
-  ~OrvSDKListener2Test() override {
-    OrvWrapper::Reset();
-    AdsMainThreadQueue::Clear();
   }
   test::TestEngine engine_;
   OrvSDKListener2 listener;

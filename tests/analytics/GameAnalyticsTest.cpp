@@ -31,12 +31,7 @@ class GameAnalyticsTest : public ::testing::Test {
     engine::SystemInfo::MutableOverrides().reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
     engine::Clock::SetOverride(kMarch9Noon);
   }
-  ~GameAnalyticsTest() override {
-    engine::Clock::SetOverride(std::nullopt);
-    AnalyticsManager::Reset();
-    engine::SystemInfo::Reset();
-    IEnumeratorTool::Reset();
-  }
+  ~GameAnalyticsTest() override { IEnumeratorTool::Reset(); }
 
   // One application start on the given day, recorded.
   std::shared_ptr<test::RecordingSink> Start(double utc = kMarch9Noon) {

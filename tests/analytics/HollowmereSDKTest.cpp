@@ -21,7 +21,6 @@ class HollowmereSDKTest : public ::testing::Test {
     engine::Settings::Set("gameAnalyticsGameKey", "test-game-key");
     engine::Settings::Set("gameAnalyticsSecretKey", "test-secret-key");
   }
-  ~HollowmereSDKTest() override { engine::Settings::Clear(); }
   test::TestEngine engine_;
 };
 

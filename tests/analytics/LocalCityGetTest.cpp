@@ -24,13 +24,8 @@ class LocalCityGetTest : public ::testing::Test {
     engine::Settings::Set("locationServiceUrl", server_.Url("/"));
     engine::Settings::Set("locationAccessKey", "TestKey0123456789abcdefghijklmno");
     engine::GameObject::Create("runner")->AddComponent<IEnumeratorTool>();
-    LocalCityGet::response.reset();
   }
-  ~LocalCityGetTest() override {
-    engine::Settings::Clear();
-    IEnumeratorTool::Reset();
-    LocalCityGet::response.reset();
-  }
+  ~LocalCityGetTest() override { IEnumeratorTool::Reset(); }
   void Run() {
     // Wait for this run's own request, not an earlier one's.
     const std::size_t before = server_.requests().size();

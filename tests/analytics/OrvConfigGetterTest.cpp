@@ -8,9 +8,7 @@
 #include <thread>
 
 #include "ads/AdsAbstractBase.h"
-#include "ads/BrindleSDK.h"
 #include "ads/GameAdsManager.h"
-#include "ads/OrvWrapper.h"
 #include "analytics/RecordingSink.h"
 #include "platform/app/Application.h"
 #include "platform/device/SystemInfo.h"
@@ -60,15 +58,6 @@ class OrvConfigGetterTest : public ::testing::Test {
     SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
     sink = test::RecordAnalytics();
   }
-  ~OrvConfigGetterTest() override {
-    Settings::Clear();
-    engine::SystemInfo::Reset();
-    engine::Screen::MutableState() = engine::Screen::State{};
-    SableSdk::Analytics::AnalyticsManager::Reset();
-    OrvWrapper::Reset();
-    BrindleSDK::Reset();
-  }
-
   test::HttpReply Answer(const test::HttpRecord& r) {
     if (r.target == "/v3/scheme/adpconfig") return test::HttpReply(status1, answer1);
     if (r.target == "/v3/scheme/adplist") return test::HttpReply(status2, answer2);

@@ -1,6 +1,8 @@
-// The app's frame driver: a headless run is the same every time for the same input.
+// The app's frame driver: a headless run is the same every time for the same input, also when
+// two runs follow each other in one process (every engine starts the process-wide state afresh).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -13,25 +15,30 @@
 
 namespace {
 
-// Every object of the loaded scenes and the surviving one, with its place and state.
+// Every object of the loaded scenes and the surviving one by its hierarchy path, with its world
+// position to the bit (%a), whether it is on and how many components it has.
 std::string Summary(engine::Engine& engine) {
   std::string out;
-  std::function<void(engine::GameObject*, int)> walk = [&](engine::GameObject* go, int depth) {
+  std::function<void(engine::GameObject*, const std::string&)> walk = [&](engine::GameObject* go, const std::string& parent) {
+    const std::string path = parent + "/" + go->name();
     const engine::Vector3 p = go->transform().position();
-    out += std::string(depth * 2, ' ') + go->name() + (go->activeSelf() ? "" : " (off)") + " " + std::to_string(p.x) +
-           "," + std::to_string(p.y) + "," + std::to_string(p.z) + " components=" + std::to_string(go->components().size()) + "\n";
-    for (engine::GameObject* child : go->ChildObjects()) walk(child, depth + 1);
+    char line[160];
+    std::snprintf(line, sizeof line, " (%a %a %a)%s components=%zu\n", p.x, p.y, p.z, go->activeSelf() ? "" : " off",
+                  go->components().size());
+    out += path + line;
+    for (engine::GameObject* child : go->ChildObjects()) walk(child, path);
   };
   std::vector<engine::Scene*> scenes;
   for (const auto& s : engine.sceneManager().loadedScenes()) scenes.push_back(s.get());
   scenes.push_back(&engine.sceneManager().persistentScene());
-  for (engine::Scene* s : scenes) {
-    out += "scene " + s->name() + "\n";
-    for (engine::GameObject* root : s->GetRootGameObjects()) walk(root, 1);
-  }
+  for (engine::Scene* s : scenes)
+    for (engine::GameObject* root : s->GetRootGameObjects()) walk(root, s->name());
   return out;
 }
 
+constexpr int kFrames = 400;
+
+// One App started headless on the build's package, run for kFrames with the script, destroyed.
 std::string RunOnce(const std::string& script) {
   cw::test::TempDir temp;
   engine::LogCapture log;
@@ -45,8 +52,11 @@ std::string RunOnce(const std::string& script) {
   EXPECT_TRUE(desc.script) << error;
   cw::App app(desc);
   EXPECT_TRUE(app.started());
-  EXPECT_EQ(app.RunHeadless(240), 0);
-  std::string out = "frames " + std::to_string(engine::Time::frameCount()) + " time " + std::to_string(engine::Time::time()) + "\n";
+  EXPECT_EQ(app.RunHeadless(kFrames), 0);
+  char clock[96];
+  std::snprintf(clock, sizeof clock, "frames %lld time %a realtime %a\n", engine::Time::frameCount(), engine::Time::time(),
+                engine::Time::realtimeSinceStartup());
+  std::string out = clock;
   out += Summary(app.engine());
   for (const auto& line : log.Lines()) {
     // The ads SDK answers from a thread of its own, so the frame its lines fall in varies; the
@@ -62,8 +72,10 @@ TEST(App, AHeadlessRunRepeatsExactly) {
   const std::string first = RunOnce(script);
   const std::string second = RunOnce(script);
   EXPECT_EQ(first, second);
-  EXPECT_NE(first.find("scene Level1"), std::string::npos) << first;
-  EXPECT_NE(first.find("    AudioManager"), std::string::npos) << "managers live under the start-up object\n" << first;
+  EXPECT_NE(first.find("frames 400 "), std::string::npos) << first;
+  EXPECT_NE(first.find("\nLevel1/Main Camera ("), std::string::npos) << first;
+  EXPECT_NE(first.find("\nDontDestroyOnLoad/GameMain/AudioManager ("), std::string::npos)
+      << "managers live under the start-up object\n" << first;
 }
 
 }  // namespace

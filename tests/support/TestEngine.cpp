@@ -25,6 +25,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
   desc.headless = true;
   desc.simulatedClock = true;
   desc.systemLanguage = options.systemLanguage;
+  DescribeSuiteEngine(desc);
   engine_ = std::make_unique<engine::Engine>(desc);
   RegisterSuiteComponents();
 }

@@ -34,6 +34,9 @@ struct TestEngineOptions {
 // once its engine exists: none for the platform's tests (support/platform/), the game's for the
 // game's tests (support/game/). Each executable links exactly one of the two definitions.
 void RegisterSuiteComponents();
+// What the program adds to every TestEngine's description before it starts (its state resets,
+// its Java properties), from the same two files.
+void DescribeSuiteEngine(engine::EngineDesc& desc);
 
 class TestEngine {
  public:

@@ -130,7 +130,6 @@ TEST(PackagedSoundsTest, EveryRowOfThePackagedTableHasItsClip) {
     EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/" + row->Name), nullptr) << row->Name;
   }
   EXPECT_GE(rows, 8);
-  cw::MusicDataMgr::Reset();
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ void GameData::SetActiveDay() {
   PlayerPrefs::SetString(kActiveDays, DateRecordText({today.year, today.month, today.day, record.count}));
 }
 
-void GameData::ResetForTests() {
+void GameData::Reset() {
   level = 0;
   coinCount = 0;
   coinCountRead = false;

@@ -43,8 +43,8 @@ class GameData {
   static DateRecord ParseDateRecord(const std::string& text);
   static std::string DateRecordText(const DateRecord& record);
 
-  // Forgets the cached values (tests start each run afresh).
-  static void ResetForTests();
+  // Forgets the cached values, so the next engine run reads the store afresh.
+  static void Reset();
 
   static int level;
   static CoinAmount coinCount;

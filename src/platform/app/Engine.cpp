@@ -7,10 +7,10 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/ParentConstraint.h"
 #include "platform/app/Application.h"
+#include "platform/app/StateResets.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/device/Vibration.h"
 #include "platform/input/Input.h"
 #include "platform/java/JavaRuntime.h"
 #include "platform/log/Log.h"
@@ -23,9 +23,6 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
-#include "platform/serialize/ComponentRegistry.h"
-#include "platform/sdk/FacebookSdk.h"
-#include "platform/sdk/GameAnalyticsSdk.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/time/Time.h"
@@ -38,17 +35,9 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono::steady_clock::now()) {
   assert(g_current == nullptr && "only one Engine at a time");
   g_current = this;
-  // The component types are this run's: the engine's own now, the program's once it exists.
-  ComponentRegistry::Clear();
-  Time::Reset();
-  Input::Reset();
-  WebRequest::Reset();
-  Resources::Reset();
-  FacebookSdk::Reset();
-  GameAnalyticsSdk::Reset();
+  StateResets::RunAtStart(desc_.stateResets);
   Settings::Load(Settings::Locate(desc_.settingsFile, desc_.dataDir));
   auto& app = Application::MutableState();
-  app = Application::State{};
   app.dataPath = desc_.packageDir;
   app.persistentDataPath = desc_.dataDir;
   app.systemLanguage = desc_.systemLanguage;
@@ -77,31 +66,20 @@ Engine::~Engine() {
   routines_.Clear();
   objects_.clear();
   PhysicsWorld::Close();  // after every collider and body has gone
+  // The facilities that hooked into this engine (tweens, animators) let go of it now.
+  phaseHooks_.clear();
   AudioDevice::Close();
-  Vibration::Shutdown();
-  if (!desc_.dataDir.empty()) PlayerPrefs::Close();
-  Resources::Reset();
-  WebRequest::Reset();
-  ComponentRegistry::Clear();
+  StateResets::RunAtEnd(desc_.stateResets);
   g_current = nullptr;
 }
 
-// The Java side finds the packaged classes and the data folder, and the stand-in ads SDK
-// takes its options from the settings.
+// The Java side finds the packaged classes and the data folder, and the program's Java
+// classes take their options from the settings.
 void Engine::ConfigureJava() {
   JavaRuntimeOptions java;
   if (!desc_.packageDir.empty()) java.classFolder = desc_.packageDir / "Java";
   java.properties["charmwalk.dataDir"] = desc_.dataDir.string();
-  static const std::pair<const char*, const char*> kSdkOptions[] = {
-      {"sdkReadyDelayMs", "orv.readyDelayMs"},
-      {"sdkRewardEarned", "orv.rewardEarned"},
-      {"sdkNativeLoadFailures", "orv.nativeLoadFailures"},
-      {"sdkNativeRenderFailures", "orv.nativeRenderFailures"},
-      {"sdkUserId", "orv.userId"},
-  };
-  // An option not set is passed empty, the stand-in's "use the default", so that what an
-  // earlier engine of this process set does not linger in the JVM.
-  for (const auto& [setting, property] : kSdkOptions) java.properties[property] = Settings::GetString(setting);
+  for (const auto& [setting, property] : desc_.javaSettingProperties) java.properties[property] = Settings::GetString(setting);
   JavaRuntime::Configure(std::move(java));
 }
 

@@ -3,7 +3,8 @@
 //   input -> scene and request completions -> Start of new components -> physics steps
 //   (FixedUpdate, physics hooks) -> Update -> routines -> tweens -> animation -> LateUpdate
 //   -> render -> deferred destroys.
-// Exactly one Engine exists at a time; Engine::Current() reaches it.
+// Exactly one Engine exists at a time; Engine::Current() reaches it. Every Engine of a process
+// begins alike: it puts the process-wide state back first (StateResets) and again as it goes.
 #pragma once
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/app/StateResets.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/SceneManager.h"
 
@@ -23,6 +25,12 @@ class Component;
 class GameObject;
 class Object;
 class Scene;
+
+// A Java system property that takes the value of a setting.
+struct JavaSettingProperty {
+  std::string setting;
+  std::string property;
+};
 
 struct EngineDesc {
   std::filesystem::path packageDir;  // Resources/, Scenes/, StreamingAssets/
@@ -35,6 +43,12 @@ struct EngineDesc {
   std::string systemLanguage = "English";
   int screenWidth = 540;
   int screenHeight = 960;
+  // The program's own process-wide state, put back with the engine's as it starts and ends.
+  std::vector<StateReset> stateResets;
+  // Java system properties read from the settings. A property whose setting is not set is
+  // passed empty (the Java side's "use the default"), so that what an earlier engine of this
+  // process set does not linger in the JVM.
+  std::vector<JavaSettingProperty> javaSettingProperties;
 };
 
 // Engine facilities that run in the frame after the game's own hooks of the same stage.

@@ -4,13 +4,17 @@
 
 namespace engine {
 namespace {
+constexpr std::uint32_t kDefaultSeed = 12345u;
+
 std::mt19937& Generator() {
-  static std::mt19937 generator(12345u);
+  static std::mt19937 generator(kDefaultSeed);
   return generator;
 }
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+
+void Random::Reset() { Generator().seed(kDefaultSeed); }
 
 float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Generator()); }
 

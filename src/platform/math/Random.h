@@ -9,6 +9,8 @@ namespace engine {
 class Random {
  public:
   static void InitState(std::uint32_t seed);
+  // Back to the seed a fresh process starts with.
+  static void Reset();
   // Uniform in [min, max] for floats.
   static float Range(float min, float max);
   // Uniform in [min, max) for integers; min when the range is empty.

@@ -16,6 +16,8 @@ std::vector<ParticleSystem*>& List() {
   return list;
 }
 
+unsigned g_woken = 0;  // systems woken in this engine run
+
 // Rounding slack for particle counts summed from many small steps.
 constexpr float kCountSlack = 1e-3f;
 
@@ -59,6 +61,7 @@ float Coverage(ParticleSprite sprite, float x, float y, float px) {
 ParticleSystem::ParticleSystem() { List().push_back(this); }
 ParticleSystem::~ParticleSystem() { std::erase(List(), this); }
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return List(); }
+void ParticleSystem::ResetSeeds() { g_woken = 0; }
 
 std::shared_ptr<Texture2D> ParticleSystem::SpriteTexture(ParticleSprite sprite) {
   static std::map<ParticleSprite, std::shared_ptr<Texture2D>> cache;
@@ -89,7 +92,7 @@ std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
 }
 
 void ParticleSystem::Awake() {
-  rng_ ^= static_cast<unsigned>(GetInstanceID()) * 2654435761u;
+  rng_ ^= ++g_woken * 2654435761u;
   if (playOnAwake) Play(false);
 }
 

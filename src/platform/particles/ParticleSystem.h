@@ -80,6 +80,9 @@ class ParticleSystem : public Component {
   void Update() override;
 
   static const std::vector<ParticleSystem*>& All();
+  // Each system's random stream is seeded by how many woke before it in the run, so that a run
+  // repeats whatever the instance ids; an engine starting counts from zero again.
+  static void ResetSeeds();
 
  private:
   std::vector<ParticleSystem*> WithChildren(bool withChildren);

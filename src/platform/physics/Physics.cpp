@@ -9,6 +9,11 @@ namespace engine {
 Vector3 Physics::gravity{0, -9.81f, 0};
 bool Physics::queriesHitTriggers = true;
 
+void Physics::ResetSettings() {
+  gravity = Vector3(0, -9.81f, 0);
+  queriesHitTriggers = true;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask) {
   std::vector<RaycastHit> hits;

@@ -21,6 +21,8 @@ class Physics {
 
   static Vector3 gravity;  // (0, -9.81, 0) at engine start
   static bool queriesHitTriggers;
+  // Gravity and queriesHitTriggers as at start.
+  static void ResetSettings();
 
   // The nearest hit along direction (normalised here) within maxDistance.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,

@@ -45,8 +45,6 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Open() {
   Close();
-  Physics::gravity = Vector3(0, -9.81f, 0);
-  Physics::queriesHitTriggers = true;
   g_world = new PhysicsWorld();
   if (Engine::Exists())
     g_world->hookToken_ = Engine::Current().AddPhaseHook(FramePhase::Physics, [] {

@@ -7,16 +7,12 @@
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/QuadBatch.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderSettings.h"
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterRenderTypes() {
-  RenderSettings::Reset();
-  QuadBatch::Reset();
   Material::RegisterLoaders();
   MeshFile::RegisterLoader();
   ComponentRegistry::Register<MeshFilter>("MeshFilter")

@@ -151,6 +151,11 @@ void DOTween::Update(float deltaTime, float unscaledDeltaTime) {
   if (--list.updating == 0) detail::Sweep();
 }
 
+void DOTween::Reset() {
+  Clear();
+  defaultEaseType = Ease::OutQuad;
+}
+
 void DOTween::Clear() {
   auto& list = detail::List();
   auto all = std::move(list.tweens);

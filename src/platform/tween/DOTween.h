@@ -52,6 +52,8 @@ class DOTween {
   static void Update(float deltaTime, float unscaledDeltaTime);
   // Drops every tween without calling anything (the engine going away).
   static void Clear();
+  // Clear, and the defaults as at start.
+  static void Reset();
 };
 
 }  // namespace engine

@@ -93,6 +93,8 @@ void TrimEnd(std::string& s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
 }
 
+bool g_missingReported = false;  // the missing game font, once per engine run
+
 }  // namespace
 
 Font::~Font() {
@@ -124,14 +126,15 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file, std:
 }
 
 std::shared_ptr<Font> Font::Default() {
-  static bool reported = false;
   auto font = Resources::Load<Font>(kDefaultPath);
-  if (!font && !reported) {
-    reported = true;
+  if (!font && !g_missingReported) {
+    g_missingReported = true;
     Log::Error(std::string("Font: the game font \"") + kDefaultPath + "\" is missing; texts are not drawn");
   }
   return font;
 }
+
+void Font::ResetReports() { g_missingReported = false; }
 
 _TTF_Font* Font::AtSize(int pixelSize, int outline) {
   pixelSize = ClampSize(pixelSize);

@@ -28,8 +28,11 @@ class Font : public Asset {
 
   ~Font() override;
 
-  // The game's font (kDefaultPath); null, said once in the log, when the package has none.
+  // The game's font (kDefaultPath); null, said once per engine run in the log, when the
+  // package has none.
   static std::shared_ptr<Font> Default();
+  // Forgets that the missing font was reported (an engine starting).
+  static void ResetReports();
   static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file, std::string& error);
   static std::shared_ptr<Font> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string& error);
 

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -72,7 +71,6 @@ void RegisterUiTypes() {
   Resources::RegisterLoader(typeid(Font), {".otf", ".ttf"}, [](const std::filesystem::path& file, std::string& error) {
     return std::static_pointer_cast<Asset>(Font::LoadFromFile(file, error));
   });
-  EventSystem::Reset();
 }
 
 }  // namespace engine

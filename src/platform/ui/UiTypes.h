@@ -1,6 +1,6 @@
 // The interface types' component registrations ("RectTransform", "Canvas", "CanvasGroup",
 // "Image", "Text", "Button", "TextMesh") and asset loaders (sprites from PNG, fonts). The engine
-// calls this at start; it also clears the pointer state of a previous engine.
+// calls this at start.
 #pragma once
 
 namespace engine {

@@ -39,7 +39,7 @@ std::vector<std::uint8_t> PackagedMusicTable() {
 class AudioManagerTest : public ::testing::Test {
  protected:
   AudioManagerTest() {
-    GameData::ResetForTests();
+    GameData::Reset();
     MusicDataMgr::InitData(PackagedMusicTable());
     IEnumeratorTool::Reset();
     GameObject::Create("GameMain")->AddComponent<IEnumeratorTool>();
@@ -51,8 +51,7 @@ class AudioManagerTest : public ::testing::Test {
     scheduler.reset();
     engine.reset();
     IEnumeratorTool::Reset();
-    MusicDataMgr::Reset();
-    GameData::ResetForTests();
+    GameData::Reset();
   }
 
   // Runs frames until at least that much real time has passed.
@@ -333,7 +332,7 @@ TEST(AudioManagerMissingClipTest, AMissingClipIsLoggedAndNothingPlays) {
   test::TestPackage package;
   package.WriteBuildList();
   test::TestEngine engine({.packageDir = package.path()});
-  GameData::ResetForTests();
+  GameData::Reset();
   MusicDataMgr::InitData(PackagedMusicTable());
   auto* audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
   audio->PlayAudio("5");
@@ -343,8 +342,7 @@ TEST(AudioManagerMissingClipTest, AMissingClipIsLoggedAndNothingPlays) {
   EXPECT_TRUE(audio->allSources.empty());
   EXPECT_TRUE(audio->UseGos.empty());
   EXPECT_EQ(audio->UnUseGos.size(), 5u);
-  MusicDataMgr::Reset();
-  GameData::ResetForTests();
+  GameData::Reset();
 }
 
 TEST_F(AudioManagerTest, TheSoundSettingSkipsAnEarlierManagerThatHasGone) {

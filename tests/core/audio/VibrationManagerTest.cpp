@@ -12,7 +12,6 @@ namespace {
 
 TEST(VibrationManagerTest, VibratesOnlyWhenEnabledAndForSomeTime) {
   test::TestEngine engine;
-  engine::Vibration::Reset();
   VibrationManager::Vibrate(100);
   EXPECT_EQ(engine::Vibration::RequestCount(), 1);
   EXPECT_EQ(engine::Vibration::LastMilliseconds(), 100);
@@ -21,7 +20,6 @@ TEST(VibrationManagerTest, VibratesOnlyWhenEnabledAndForSomeTime) {
   GameData::IsVibrate(false);
   VibrationManager::Vibrate(100);
   EXPECT_EQ(engine::Vibration::RequestCount(), 1);
-  engine::Vibration::Reset();
 }
 
 }  // namespace

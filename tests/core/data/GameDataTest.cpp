@@ -43,13 +43,12 @@ class GameDataTest : public ::testing::Test {
     // Calendar dates are local: pin the zone so the pinned instants fall on known dates.
     setenv("TZ", "UTC", 1);
     tzset();
-    GameData::ResetForTests();
+    GameData::Reset();
     engine::Clock::SetOverride(kMarch7Noon);
   }
   ~GameDataTest() override {
     engine_.reset();
-    engine::Clock::SetOverride(std::nullopt);
-    GameData::ResetForTests();
+    GameData::Reset();
   }
   void Start(const std::string& language = "English") {
     engine_.reset();

@@ -23,7 +23,7 @@ class LevelManagerAnalyticsTest : public ::testing::Test {
  protected:
   LevelManagerAnalyticsTest() {
     test::WithoutJava();
-    GameData::ResetForTests();
+    GameData::Reset();
     package.AddScene("Start", R"({"name": "Start", "objects": []})");
     package.AddScene("Level1", R"({"name": "Level1", "objects": []})");
     package.AddScene("Level2", R"({"name": "Level2", "objects": []})");
@@ -42,10 +42,8 @@ class LevelManagerAnalyticsTest : public ::testing::Test {
     engine->Step(3);
   }
   ~LevelManagerAnalyticsTest() override {
-    engine::Settings::Clear();
-    SableSdk::Analytics::AnalyticsManager::Reset();
     engine.reset();
-    GameData::ResetForTests();
+    GameData::Reset();
   }
   // The Facebook app events so far, as "name Level".
   std::vector<std::string> FacebookEvents() {

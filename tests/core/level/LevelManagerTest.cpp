@@ -25,7 +25,7 @@ using engine::PlayerPrefs;
 class LevelManagerTest : public ::testing::Test {
  protected:
   LevelManagerTest() {
-    GameData::ResetForTests();
+    GameData::Reset();
     package.AddScene("Start", R"({"name": "Start", "objects": []})");
     for (int i = 1; i <= 5; ++i) {
       const std::string name = "Level" + std::to_string(i);
@@ -35,7 +35,7 @@ class LevelManagerTest : public ::testing::Test {
   }
   ~LevelManagerTest() override {
     engine.reset();
-    GameData::ResetForTests();
+    GameData::Reset();
   }
 
   void StartEngine() {
@@ -156,7 +156,7 @@ TEST_F(LevelManagerTest, WinningAndQuittingBeforeMovingOnReplaysThatLevelNextSta
   // The next run: the store is what the last one left.
   GameObject::Destroy(&manager->transform().parent()->gameObject());
   engine->Step();
-  GameData::ResetForTests();
+  GameData::Reset();
   GameData::OnInitData();
   Init();
   EXPECT_EQ(ActiveScene(), "Level2");

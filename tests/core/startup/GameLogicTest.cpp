@@ -35,12 +35,7 @@ using engine::LogLevel;
 
 void ResetStatics() {
   IEnumeratorTool::Reset();
-  GameData::ResetForTests();
-  BasicConfigMgr::Reset();
-  LanguageMgr::Reset();
-  MusicDataMgr::Reset();
-  GameAllAnalytics::loadReports = 0;
-  GameAllAnalytics::logOuts = 0;
+  GameData::Reset();
 }
 
 std::string ReadPackaged(const std::string& relative) {

@@ -1,5 +1,8 @@
-// Two headless engines built from the same scene, seed and input script, run for the same number
-// of frames, end in exactly the same state: same objects, same positions to the bit, same log.
+// Two headless engines built from the same scene, seed and input script, run one after the other
+// in one process for the same number of frames, end in exactly the same state: same objects,
+// same positions to the bit, same log. The scene has a walker steered by taps, coins made from a
+// template at random, a ball rolling through a trigger gate and an animated figure, so the
+// physics world, the animators, routines, input, random numbers and the clock all take part.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/routine/Routine.h"
@@ -79,6 +84,14 @@ class Collector : public Component {
   }
 };
 
+// Logs whatever enters its trigger.
+class Gate : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    Log::Info("gate entered by " + other.gameObject().name() + " at frame " + std::to_string(Time::frameCount()));
+  }
+};
+
 std::string Describe(const GameObject& go, int depth) {
   char pos[160];
   const Vector3 p = go.transform().position();
@@ -107,6 +120,7 @@ RunResult RunLevel(const cw::test::TestPackage& pkg, std::uint32_t seed, int fra
       .Field("coinHolder", &Walker::coinHolder)
       .Field("coin", &Walker::coin);
   ComponentRegistry::Register<Collector>("Collector").Field("walker", &Collector::walker);
+  ComponentRegistry::Register<Gate>("Gate");
   Random::InitState(seed);
   te.engine().sceneManager().LoadSceneAsync("Level");
   for (int f = 1; f <= frames; ++f) {
@@ -117,6 +131,9 @@ RunResult RunLevel(const cw::test::TestPackage& pkg, std::uint32_t seed, int fra
     te.Step();
   }
   RunResult r;
+  char clock[96];
+  std::snprintf(clock, sizeof clock, "frames %lld time %a realtime %a\n", Time::frameCount(), Time::time(), Time::realtimeSinceStartup());
+  r.summary = clock;
   for (GameObject* root : te.engine().activeScene()->GetRootGameObjects()) r.summary += Describe(*root, 0);
   for (const auto& line : te.log().Lines()) r.summary += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";
   if (auto* w = GameObject::Find("Walker")) {
@@ -130,10 +147,28 @@ class EngineDeterminismTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pkg_.AddTemplate("Prefab/Coin", R"({"object": {"name": "Coin", "children": [{"name": "Sparkle", "position": [0, 0.5, 0]}]}})");
+    // The figure sways its hips and swings an arm, then spins once and goes back to swaying.
+    pkg_.AddFile("Resources/Clips/Sway.anim", R"({"name": "Sway", "length": 0.8, "loop": true, "bones": [
+        {"path": "Hips", "position": {"times": [0, 0.4, 0.8], "values": [[0, 1, 0], [0.3, 1.1, 0], [0, 1, 0]]}},
+        {"path": "Hips/Arm", "rotation": {"times": [0, 0.8], "euler": [[0, 0, 0], [70, 0, 10]]}}]})");
+    pkg_.AddFile("Resources/Clips/Spin.anim", R"({"name": "Spin", "length": 0.5, "loop": false, "bones": [
+        {"path": "Hips", "rotation": {"times": [0, 0.5], "euler": [[0, 0, 0], [0, 180, 0]]}}]})");
+    pkg_.AddFile("Resources/Controllers/Figure.controller", R"({"name": "Figure", "defaultState": "sway",
+        "states": [{"name": "sway", "clip": "Clips/Sway"}, {"name": "spin", "clip": "Clips/Spin"}],
+        "transitions": [{"from": "sway", "to": "spin", "hasExitTime": true, "exitTime": 2.5, "duration": 0.2},
+                        {"from": "spin", "to": "sway", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]})");
     pkg_.AddScene("Level", R"({"name": "Level", "objects": [
         {"name": "Walker", "components": [{"type": "Walker", "fields": {
            "speed": 4, "coinHolder": {"ref": "Coins"}, "coin": {"asset": "Prefab/Coin"}}}]},
-        {"name": "Coins", "components": [{"type": "Collector", "fields": {"walker": {"ref": "Walker"}}}]}]})");
+        {"name": "Coins", "components": [{"type": "Collector", "fields": {"walker": {"ref": "Walker"}}}]},
+        {"name": "Ground", "position": [0, -0.5, 50], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 200]}}]},
+        {"name": "Ball", "position": [0.3, 3, 1], "components": [
+           {"type": "Rigidbody", "fields": {"mass": 1, "velocity": [0.4, 0, 3]}},
+           {"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+        {"name": "Gate", "position": [0, 1, 6], "components": [
+           {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [20, 4, 1]}}, {"type": "Gate"}]},
+        {"name": "Figure", "position": [3, 0, 4], "components": [{"type": "Animator", "fields": {"controller": {"asset": "Controllers/Figure"}}}],
+         "children": [{"name": "Hips", "children": [{"name": "Arm", "position": [0.4, 0.5, 0]}]}]}]})");
   }
   cw::test::TestPackage pkg_;
 };
@@ -149,6 +184,7 @@ TEST_F(EngineDeterminismTest, TheSameSceneSeedAndInputGiveTheSameRun) {
   EXPECT_NE(a.summary.find("lane -1 at frame 20"), std::string::npos) << a.summary;
   EXPECT_NE(a.summary.find("coin "), std::string::npos);
   EXPECT_NE(a.summary.find("Coin(Clone)"), std::string::npos);
+  EXPECT_NE(a.summary.find("gate entered by Ball at frame "), std::string::npos) << a.summary;
 }
 
 TEST_F(EngineDeterminismTest, AnotherSeedGivesAnotherRun) {

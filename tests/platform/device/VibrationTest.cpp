@@ -26,10 +26,7 @@ int RecordRumble(void*, Uint16 low, Uint16 high) {
 
 class VibrationTest : public ::testing::Test {
  protected:
-  VibrationTest() {
-    Vibration::Reset();
-    g_rumble = {};
-  }
+  VibrationTest() { g_rumble = {}; }
   ~VibrationTest() override {
     Vibration::Shutdown();
     if (joystickIndex >= 0) SDL_JoystickDetachVirtual(joystickIndex);

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/Engine.h"
 #include "platform/java/AndroidJavaClass.h"
 #include "platform/java/AndroidJavaProxy.h"
 #include "platform/java/JavaException.h"
@@ -279,6 +280,26 @@ TEST(JavaBridgeRestartTest, ALaterEngineMovesTheJavaSideToItsDataFolder) {
   sdk.CallStatic("trackEvent", "App_start", "{}");
   EXPECT_FALSE(std::filesystem::exists(first / "events" / "sdk.jsonl"));
   EXPECT_TRUE(std::filesystem::exists(te.dataDir() / "events" / "sdk.jsonl"));
+}
+
+// The program names the settings its Java classes read; one not set reaches Java empty, so an
+// earlier engine's value does not linger in the JVM.
+TEST(JavaBridgeRestartTest, APropertyTakesItsSettingAndALaterEngineWithoutItClearsIt) {
+  EngineDesc desc;
+  desc.packageDir = CHARMWALK_PACKAGE_DIR;
+  desc.javaSettingProperties = {{"testOption", "charmwalk.test.option"}};
+  setenv("CHARMWALK_TEST_OPTION", "42", 1);
+  {
+    Engine first(desc);
+    if (!JavaRuntime::EnsureStarted()) {
+      unsetenv("CHARMWALK_TEST_OPTION");
+      GTEST_SKIP() << "no Java runtime here: " << JavaRuntime::failure();
+    }
+    EXPECT_EQ(AndroidJavaClass("java.lang.System").CallStatic<std::string>("getProperty", "charmwalk.test.option"), "42");
+  }
+  unsetenv("CHARMWALK_TEST_OPTION");
+  Engine next(desc);
+  EXPECT_EQ(AndroidJavaClass("java.lang.System").CallStatic<std::string>("getProperty", "charmwalk.test.option", "unset"), "");
 }
 
 TEST(JavaBridgeWithoutJvmTest, EveryCallFailsWithAJavaException) {

@@ -1,6 +1,6 @@
 // The game's process-wide state: the managers' instances read none once their objects are gone,
-// and a reset between two engine runs makes the second start like the first.
-#include "app/GameStatics.h"
+// and what one engine run leaves behind is gone when the next one starts.
+#include "app/GameStateResets.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +62,7 @@ const ManagerRow kManagers[] = {
     {"Pools", Add<Pools>(), nullptr, nullptr, [] { return static_cast<Component*>(Pools::Instance()); }},
 };
 
-class GameStaticsTest : public ::testing::Test {
- protected:
-  GameStaticsTest() { GameStatics::Reset(); }
-  ~GameStaticsTest() override { GameStatics::Reset(); }
-};
-
-TEST_F(GameStaticsTest, EveryManagerInstanceIsNoneOnceItsObjectIsDestroyed) {
+TEST(GameStateResetsTest, EveryManagerInstanceIsNoneOnceItsObjectIsDestroyed) {
   test::TestEngine engine{{.packageDir = {}, .useDataDir = false}};
   for (const ManagerRow& row : kManagers) {
     SCOPED_TRACE(row.name);
@@ -102,7 +96,7 @@ engine::Routine Forever() {
   for (;;) co_await engine::NextFrame{};
 }
 
-TEST_F(GameStaticsTest, ResetMakesTheNextEngineRunStartLikeTheFirst) {
+TEST(GameStateResetsTest, TheNextEngineRunStartsLikeTheFirst) {
   // What a first run leaves behind: listeners, routine and task ids, hooks, an animation entry.
   const auto run = [] {
     test::TestEngine engine{{.packageDir = {}, .useDataDir = false}};
@@ -122,11 +116,8 @@ TEST_F(GameStaticsTest, ResetMakesTheNextEngineRunStartLikeTheFirst) {
   EXPECT_EQ(first.routine, 1);
   EXPECT_EQ(first.timeTask, 1001);
   EXPECT_EQ(first.frameTask, 10001);
-  // The engine's going destroyed the objects, but the registry and the counters remember.
-  EXPECT_FALSE(EventManager::ListennerDictionary().empty());
+  // The engine's end put the registry, the callbacks and the counters back.
   EXPECT_EQ(AudioManager::Instance, nullptr);
-
-  GameStatics::Reset();
   EXPECT_TRUE(EventManager::ListennerDictionary().empty());
   EXPECT_FALSE(EventManager::TriggerEvent(GameEvent("reset_probe", {})));
   EXPECT_TRUE(EventHandler::Instance().eventContainer.empty());
