@@ -1,5 +1,6 @@
-// The animation types' registrations: the "Animator" component and the loaders of clips
-// (".anim") and animator controllers (".controller"). The engine calls this at start.
+// The animation folder's registrations: the "Animator" and "ParentConstraint" component types,
+// each registered by its own class, and the loaders of clips (".anim") and animator controllers
+// (".controller"). The engine calls this at start.
 #pragma once
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -290,6 +291,10 @@ int Animator::ActiveCount() {
   for (Animator* a : List().items)
     if (a) ++n;
   return n;
+}
+
+void Animator::Register() {
+  ComponentRegistry::Register<Animator>("Animator").Field("controller", &Animator::controller).Field("speed", &Animator::speed);
 }
 
 }  // namespace engine

@@ -109,6 +109,9 @@ class Animator : public Component {
   // How many animators the animation phase advances; for tests and the benchmark.
   static int ActiveCount();
 
+  // Registers "Animator" and its fields for scene and template files.
+  static void Register();
+
  private:
   struct Impl;
   friend struct Impl;

@@ -5,17 +5,16 @@
 #include <cmath>
 
 #include "platform/animation/AnimationTypes.h"
-#include "platform/animation/ParentConstraint.h"
 #include "platform/app/Application.h"
 #include "platform/app/StateResets.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/input/Input.h"
 #include "platform/java/JavaRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/DataFolder.h"
@@ -47,14 +46,14 @@ Engine::Engine(EngineDesc desc) : desc_(std::move(desc)), startTime_(std::chrono
   Resources::RegisterDefaultLoaders();
   // Headless runs have no sound; a muted or soundless machine gets the silent device.
   AudioDevice::Open(desc_.headless || desc_.mute);
-  AudioSource::Register();
-  AudioListener::Register();
+  // One registration function per folder; each class registers itself and its fields.
+  RegisterAudioTypes();
   RegisterRenderTypes();
+  RegisterParticleTypes();
   RegisterUiTypes();
   RegisterPhysicsTypes();
   PhysicsWorld::Open();
   RegisterAnimationTypes();
-  ParentConstraint::Register();
   if (!desc_.dataDir.empty()) PlayerPrefs::Open(PrefsFileIn(desc_.dataDir));
   ConfigureJava();
   if (!desc_.packageDir.empty()) scenes_.LoadBuildList(desc_.packageDir / "Scenes");

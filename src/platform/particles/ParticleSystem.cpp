@@ -6,6 +6,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -187,5 +188,31 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Register() {
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem")
+      .Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startDelay", &ParticleSystem::startDelay)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startSizeRange", &ParticleSystem::startSizeRange)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("startRotationRange", &ParticleSystem::startRotationRange)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("coneAngle", &ParticleSystem::coneAngle)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("endSize", &ParticleSystem::endSize)
+      .Field("endAlpha", &ParticleSystem::endAlpha)
+      .Field("additive", &ParticleSystem::additive)
+      .Field("sortingOrder", &ParticleSystem::sortingOrder)
+      .Field("sprite", &ParticleSystem::sprite)
+      .Field("texture", &ParticleSystem::texture);
+}
 
 }  // namespace engine

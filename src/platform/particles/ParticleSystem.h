@@ -84,6 +84,9 @@ class ParticleSystem : public Component {
   // repeats whatever the instance ids; an engine starting counts from zero again.
   static void ResetSeeds();
 
+  // Registers "ParticleSystem" and its fields for scene and template files.
+  static void Register();
+
  private:
   std::vector<ParticleSystem*> WithChildren(bool withChildren);
   void SpawnOne();

@@ -9,6 +9,9 @@ class BoxCollider : public Collider {
  public:
   Vector3 size{1, 1, 1};
 
+  // Registers "BoxCollider" and its fields, the Collider's isTrigger and center first.
+  static void Register();
+
  protected:
   ColliderShape ScaledShape(const Vector3& absScale) const override;
 };

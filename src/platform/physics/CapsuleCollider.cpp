@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,15 @@ ColliderShape CapsuleCollider::ScaledShape(const Vector3& absScale) const {
   s.radius = std::abs(radius) * across;
   s.height = std::max(std::abs(height) * absScale[s.direction], 2 * s.radius);
   return s;
+}
+
+void CapsuleCollider::Register() {
+  ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@ class CapsuleCollider : public Collider {
   float height = 2;
   int direction = 1;
 
+  // Registers "CapsuleCollider" and its fields, the Collider's isTrigger and center first.
+  static void Register();
+
  protected:
   ColliderShape ScaledShape(const Vector3& absScale) const override;
 };

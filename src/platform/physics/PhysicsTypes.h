@@ -1,5 +1,5 @@
-// The physics types' component registrations ("Rigidbody", "BoxCollider", "SphereCollider",
-// "CapsuleCollider"). The engine calls this at start.
+// The physics folder's component types by name ("Rigidbody", "BoxCollider", "SphereCollider",
+// "CapsuleCollider"), each registered by its own class. The engine calls this at start.
 #pragma once
 
 namespace engine {

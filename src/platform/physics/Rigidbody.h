@@ -45,6 +45,9 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Registers "Rigidbody" and its fields for scene and template files.
+  static void Register();
+
  private:
   friend class PhysicsWorld;
   friend struct PhysicsWorldImpl;

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,13 @@ ColliderShape SphereCollider::ScaledShape(const Vector3& absScale) const {
   s.kind = ColliderShape::Kind::Sphere;
   s.radius = std::abs(radius) * std::max({absScale.x, absScale.y, absScale.z});
   return s;
+}
+
+void SphereCollider::Register() {
+  ComponentRegistry::Register<SphereCollider>("SphereCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
 
+  // Registers "SphereCollider" and its fields, the Collider's isTrigger and center first.
+  static void Register();
+
  protected:
   ColliderShape ScaledShape(const Vector3& absScale) const override;
 };

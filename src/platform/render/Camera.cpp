@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 namespace {
@@ -100,6 +101,23 @@ Camera* Camera::main() {
   for (Camera* c : cams)
     if (c->isMain) return c;
   return cams.empty() ? nullptr : cams.front();
+}
+
+void Camera::Register() {
+  ComponentRegistry::Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("skyTopColor", &Camera::skyTopColor)
+      .Field("skyHorizonColor", &Camera::skyHorizonColor)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("isMain", &Camera::isMain)
+      .Field("rect", &Camera::rect);
 }
 
 }  // namespace engine

@@ -55,6 +55,9 @@ class Camera : public Component {
   static Camera* main();
   // Enabled cameras on active objects, by depth.
   static std::vector<Camera*> allCameras();
+
+  // Registers "Camera" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

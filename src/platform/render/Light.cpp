@@ -4,6 +4,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,10 @@ Light* Light::Main() {
   for (Light* l : List())
     if (l->isActiveAndEnabled() && !l->IsDestroying()) return l;
   return nullptr;
+}
+
+void Light::Register() {
+  ComponentRegistry::Register<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
 }
 
 }  // namespace engine

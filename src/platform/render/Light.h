@@ -20,6 +20,9 @@ class Light : public Component {
   Vector3 direction() const;
   // The first enabled light on an active object, or null.
   static Light* Main();
+
+  // Registers "Light" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/MeshFilter.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 namespace engine {
 
 std::shared_ptr<Mesh> MeshFilter::sharedMesh() const {
@@ -7,6 +9,12 @@ std::shared_ptr<Mesh> MeshFilter::sharedMesh() const {
   PrimitiveType type;
   if (!Mesh::ParsePrimitive(primitive, type)) return nullptr;
   return Mesh::Primitive(type);
+}
+
+void MeshFilter::Register() {
+  ComponentRegistry::Register<MeshFilter>("MeshFilter")
+      .Field("mesh", &MeshFilter::mesh)
+      .Field("primitive", &MeshFilter::primitive);
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class MeshFilter : public Component {
 
   std::shared_ptr<Mesh> mesh;
   std::string primitive;
+
+  // Registers "MeshFilter" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,12 @@ Bounds MeshRenderer::worldBounds() const {
     }
   }
   return out;
+}
+
+void MeshRenderer::Register() {
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer")
+      .Field("material", &MeshRenderer::material)
+      .Field("tint", &MeshRenderer::tint);
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class MeshRenderer : public Component {
   bool IsVisible() const;
 
   static const std::vector<MeshRenderer*>& All();
+
+  // Registers "MeshRenderer" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The render types' component registrations ("MeshFilter", "MeshRenderer", "Camera", "Light",
-// "RenderSettings", "ParticleSystem") and asset loaders (materials, PNG textures). The engine calls this at start.
+// The render folder's registrations: the component types "MeshFilter", "MeshRenderer", "Camera",
+// "Light" and "RenderSettings", each registered by its own class, and the asset loaders
+// (materials, PNG and JPEG textures, meshes). The engine calls this at start.
 #pragma once
 
 namespace engine {

@@ -27,6 +27,9 @@ class SceneRenderSettings : public Component {
     s.fogEndDistance = fogEndDistance;
     s.toonBands = toonBands;
   }
+
+  // Registers "RenderSettings" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Button : public Component, public IPointerClickHandler {
 
   bool IsInteractable() const;
   void OnPointerClick(PointerEventData& data) override;
+
+  // Registers "Button" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

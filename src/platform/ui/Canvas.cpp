@@ -8,6 +8,7 @@
 #include "platform/object/ObjectRef.h"
 #include "platform/object/Transform.h"
 #include "platform/render/QuadBatch.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -211,6 +212,15 @@ void Canvas::Draw() {
   std::vector<UiQuad> quads;
   for (Canvas* c : canvases) c->CollectQuads(quads);
   for (UiQuad& q : quads) QuadBatch::DrawScreenQuad(q.corners, q.uvs, q.color, std::move(q.texture));
+}
+
+void Canvas::Register() {
+  ComponentRegistry::Register<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ class Canvas : public Component {
   // Layout side: places the canvas object at the screen centre at the scale factor.
   void ApplyScreenPose();
 
+  // Registers "Canvas" and its fields for scene and template files.
+  static void Register();
+
  private:
   void Draw();
   void DrawInWorld();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/GameObject.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 
@@ -20,6 +21,14 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& go) {
     if (stop) break;
   }
   return e;
+}
+
+void CanvasGroup::Register() {
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
   };
   static Effect EffectOn(const GameObject& go);
+
+  // Registers "CanvasGroup" and its fields for scene and template files.
+  static void Register();
 };
 
 }  // namespace engine

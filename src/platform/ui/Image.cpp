@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -157,6 +158,19 @@ void Image::EmitSliced(std::vector<UiQuad>& out, const Rect& r) const {
       q.texture = sprite->texture;
       out.push_back(std::move(q));
     }
+}
+
+void Image::Register() {
+  ComponentRegistry::Register<Image>("Image")
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("preserveAspect", &Image::preserveAspect);
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ class Image : public Graphic {
 
   void PopulateQuads(std::vector<UiQuad>& out, float canvasScale) override;
 
+  // Registers "Image" and its fields, the Graphic's colour and raycastTarget first.
+  static void Register();
+
  private:
   void EmitSliced(std::vector<UiQuad>& out, const Rect& r) const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine {
@@ -85,6 +86,15 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = axis == Axis::Horizontal ? 0 : 1;
   const Rect parent = ParentRect();
   sizeDelta[i] = size - parent.size()[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+void RectTransform::Register() {
+  ComponentRegistry::Register<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace engine

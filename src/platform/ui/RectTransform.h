@@ -53,6 +53,9 @@ class RectTransform final : public Component {
 
   void OnEnable() override;
 
+  // Registers "RectTransform" and its fields for scene and template files.
+  static void Register();
+
  private:
   friend class Canvas;
   // The canvas on this object, set by it while it is enabled; a root one drives the rectangle.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -99,6 +100,20 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   };
   if (raster_.outline) quad(raster_.outline, {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a});
   quad(raster_.fill, color);
+}
+
+void Text::Register() {
+  ComponentRegistry::Register<Text>("Text")
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Field("text", &Text::text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("alignment", &Text::alignment)
+      .Field("horizontalOverflow", &Text::horizontalOverflow)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("outlineColor", &Text::outlineColor);
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ class Text : public Graphic {
 
   void PopulateQuads(std::vector<UiQuad>& out, float canvasScale) override;
 
+  // Registers "Text" and its fields, the Graphic's colour and raycastTarget first.
+  static void Register();
+
  private:
   Font* ResolveFont();
   std::string cacheKey_;

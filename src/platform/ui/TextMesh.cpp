@@ -7,6 +7,7 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QuadBatch.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace engine {
 
@@ -79,6 +80,19 @@ void TextMesh::Draw() {
   std::array<Vector3, 4> corners;
   if (!WorldCorners(corners)) return;
   QuadBatch::DrawWorldQuad(corners, {Vector2{0, 0}, {0, 1}, {1, 1}, {1, 0}}, color, raster_.fill);
+}
+
+void TextMesh::Register() {
+  ComponentRegistry::Register<TextMesh>("TextMesh")
+      .Field("text", &TextMesh::text)
+      .Field("font", &TextMesh::font)
+      .Field("fontSize", &TextMesh::fontSize)
+      .Field("characterSize", &TextMesh::characterSize)
+      .Field("lineSpacing", &TextMesh::lineSpacing)
+      .Field("anchor", &TextMesh::anchor)
+      .Field("alignment", &TextMesh::alignment)
+      .Field("color", &TextMesh::color)
+      .Field("faceCamera", &TextMesh::faceCamera);
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ class TextMesh : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Registers "TextMesh" and its fields for scene and template files.
+  static void Register();
+
  private:
   void Draw();
   bool Refresh();

@@ -1,6 +1,6 @@
-// The interface types' component registrations ("RectTransform", "Canvas", "CanvasGroup",
-// "Image", "Text", "Button", "TextMesh") and asset loaders (sprites from PNG, fonts). The engine
-// calls this at start.
+// The interface folder's registrations: the component types "RectTransform", "Canvas",
+// "CanvasGroup", "Image", "Text", "Button" and "TextMesh", each registered by its own class, and
+// the asset loaders (sprites from PNG, fonts). The engine calls this at start.
 #pragma once
 
 namespace engine {
