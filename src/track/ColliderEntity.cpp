@@ -8,7 +8,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/serialize/ComponentRegistry.h"
-#include "platform/serialize/DesignChecks.h"
 #include "platform/ui/TextMesh.h"
 
 namespace cw {
@@ -42,13 +41,13 @@ void ColliderEntity::Register() {
       .Field("EndTr", &ColliderEntity::EndTr)
       .Field("NpcTr", &ColliderEntity::NpcTr)
       .Field("EndStartTr", &ColliderEntity::EndStartTr)
-      .Field("EndEndTr", &ColliderEntity::EndEndTr);
-  // The game copes with a divide gate of 0 (GetValue); the level checker refuses it.
-  engine::DesignChecks::Add<ColliderEntity>([](const ColliderEntity& c) -> std::optional<engine::DesignIssue> {
-    if (c.IsItem() && c.CurItem == ValueChangeType::除 && c.Value == 0)
-      return engine::DesignIssue{"Value", "a Value other than 0 for a divide gate (CurItem 除)"};
-    return std::nullopt;
-  });
+      .Field("EndEndTr", &ColliderEntity::EndEndTr)
+      // The game copes with a divide gate of 0 (GetValue); the level checker refuses it.
+      .Rule([](const ColliderEntity& c) -> std::optional<engine::DesignIssue> {
+        if (c.IsItem() && c.CurItem == ValueChangeType::除 && c.Value == 0)
+          return engine::DesignIssue{"Value", "a Value other than 0 for a divide gate (CurItem 除)"};
+        return std::nullopt;
+      });
 }
 
 void ColliderEntity::OnDelete() {

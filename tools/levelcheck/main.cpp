@@ -21,7 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/serialize/DesignChecks.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneReader.h"
 
 namespace {
@@ -41,7 +41,7 @@ std::string FirstDesignIssue(const std::vector<engine::ComponentPlace>& places) 
   for (size_t i = 0; i < places.size(); ++i) {
     const engine::ComponentPlace& place = places[i];
     if (last[place.component] != i) continue;
-    const auto issue = engine::DesignChecks::Run(*place.component);
+    const auto issue = engine::ComponentRegistry::CheckRules(*place.component);
     if (!issue) continue;
     const bool given = std::find(place.fields.begin(), place.fields.end(), issue->field) != place.fields.end();
     return place.file + ": " + place.jsonPath + (given ? "/fields/" + issue->field : "") + ": expected " + issue->expected;

@@ -9,9 +9,15 @@
 
 namespace cw {
 
+namespace {
+// Task ids count up from just past these, from process start and again after a Reset.
+constexpr int kFrameTaskIdBase = 10000;
+constexpr int kTimeTaskIdBase = 1000;
+}  // namespace
+
 TimeManager* TimeManager::instance = nullptr;
-int TimeManager::frameTaskId = 10000;
-int TimeManager::timeTaskId = 1000;
+int TimeManager::frameTaskId = kFrameTaskIdBase;
+int TimeManager::timeTaskId = kTimeTaskIdBase;
 
 namespace {
 
@@ -96,8 +102,8 @@ void TimeManager::ProcessTimeTasks() {
 
 void TimeManager::Reset() {
   instance = nullptr;
-  frameTaskId = 10000;
-  timeTaskId = 1000;
+  frameTaskId = kFrameTaskIdBase;
+  timeTaskId = kTimeTaskIdBase;
 }
 
 void TimeManager::RunAfterFrame(int frameCnt, TaskFunc taskFunc, std::any args) {

@@ -21,7 +21,7 @@ ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
     if (t.type == type)
       throw std::logic_error("component type \"" + name + "\" is the C++ type already registered as \"" + t.name + "\"");
   }
-  Types().push_back(ComponentType{std::move(name), type, {}, {}, {}});
+  Types().push_back(ComponentType{std::move(name), type, {}, {}, {}, {}});
   return Types().back();
 }
 
@@ -37,6 +37,13 @@ const ComponentType* ComponentRegistry::Find(const std::type_index& type) {
   for (const ComponentType& t : Types())
     if (t.type == type) return &t;
   return nullptr;
+}
+
+std::optional<DesignIssue> ComponentRegistry::CheckRules(const Component& component) {
+  for (const ComponentType& t : Types())
+    if (t.rule && t.isInstance(component))
+      if (auto issue = t.rule(component)) return issue;
+  return std::nullopt;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {

@@ -8,10 +8,19 @@
 // second time in a run is a mistake of the program: Register throws std::logic_error naming it,
 // rather than let one registration silently replace the other. Registering while no Engine
 // exists throws as well, since the next Engine would drop it unseen.
+//
+// A type may also give a rule its values must keep that no one field can say alone, such as a
+// divisor that must not be 0. The game still loads such values and copes with them at run time;
+// charmwalk-levelcheck refuses them at the place in the file that set them:
+//   ComponentRegistry::Register<Gate>("Gate").Field(...).Rule([](const Gate& g) -> std::optional<DesignIssue> {
+//     if (g.divisor == 0) return DesignIssue{"divisor", "a divisor other than 0"};
+//     return std::nullopt;
+//   });
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,12 +32,20 @@
 
 namespace engine {
 
+// A broken rule: the field at fault, named as in the files, and what the designer should have
+// written ("expected ..." style).
+struct DesignIssue {
+  std::string field;
+  std::string expected;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<Component*(GameObject&)> add;
   std::function<bool(const Component&)> isInstance;
   FieldList<Component> fields;
+  std::function<std::optional<DesignIssue>(const Component&)> rule;  // empty: no rule
 };
 
 template <class T>
@@ -44,6 +61,10 @@ class ComponentTypeBuilder {
     type_.fields.AddRaw({f.name,
                          [read = f.read](Component& c, const Json& j, ReadContext& ctx) { return read(static_cast<T&>(c), j, ctx); },
                          [write = f.write](const Component& c, WriteContext& ctx) { return write(static_cast<const T&>(c), ctx); }});
+    return *this;
+  }
+  ComponentTypeBuilder& Rule(std::function<std::optional<DesignIssue>(const T&)> rule) {
+    type_.rule = [rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); };
     return *this;
   }
 
@@ -64,6 +85,8 @@ class ComponentRegistry {
   static const ComponentType* Find(std::string_view name);
   static const ComponentType* Find(const std::type_index& type);
   static std::vector<std::string> Names();
+  // The first rule the component breaks, of its type or of a registered base type, if any.
+  static std::optional<DesignIssue> CheckRules(const Component& component);
   // Forgets every type; the Engine calls it as it starts and as it goes.
   static void Clear();
 

@@ -37,6 +37,20 @@ void NotePlace(Component& component, const Json& entry, ReadContext& ctx) {
   ctx.places->push_back(std::move(place));
 }
 
+// What a component entry or an override sets: the enabled flag and the fields.
+bool ReadComponentValues(Component& component, const ComponentType& type, const Json& entry, ReadContext& ctx) {
+  if (entry.contains("enabled")) {
+    JsonPathScope enabledScope(ctx, "enabled");
+    bool enabled = true;
+    if (!FieldCodec<bool>::Read(enabled, entry["enabled"], ctx)) return false;
+    component.set_enabled(enabled);
+  }
+  if (ctx.places) NotePlace(component, entry, ctx);
+  if (!entry.contains("fields")) return true;
+  JsonPathScope fieldsScope(ctx, "fields");
+  return ReadFields(type.fields, component, entry["fields"], ctx, type.name);
+}
+
 }  // namespace
 
 bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx) {
@@ -161,17 +175,7 @@ bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadCont
         return ctx.Fail("a component that \"" + target->name() + "\" carries (" + (carried.empty() ? "none" : carried) + ")",
                         &o["type"]);
     }
-    if (o.contains("enabled")) {
-      JsonPathScope enabledScope(ctx, "enabled");
-      bool enabled = true;
-      if (!FieldCodec<bool>::Read(enabled, o["enabled"], ctx)) return false;
-      component->set_enabled(enabled);
-    }
-    if (ctx.places) NotePlace(*component, o, ctx);
-    if (o.contains("fields")) {
-      JsonPathScope fieldsScope(ctx, "fields");
-      if (!ReadFields(type->fields, *component, o["fields"], ctx, type->name)) return false;
-    }
+    if (!ReadComponentValues(*component, *type, o, ctx)) return false;
   }
   return true;
 }
@@ -211,18 +215,7 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
         ctx.Fail("a registered component type", &c["type"]);
         return go;
       }
-      Component* component = type->add(*go);
-      if (c.contains("enabled")) {
-        JsonPathScope enabledScope(ctx, "enabled");
-        bool enabled = true;
-        if (!FieldCodec<bool>::Read(enabled, c["enabled"], ctx)) return go;
-        component->set_enabled(enabled);
-      }
-      if (ctx.places) NotePlace(*component, c, ctx);
-      if (c.contains("fields")) {
-        JsonPathScope fieldsScope(ctx, "fields");
-        if (!ReadFields(type->fields, *component, c["fields"], ctx, typeName)) return go;
-      }
+      if (!ReadComponentValues(*type->add(*go), *type, c, ctx)) return go;
     }
   }
   if (entry.contains("children")) {
