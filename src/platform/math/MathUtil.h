@@ -11,6 +11,7 @@ namespace engine {
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
+using Vector2Int = glm::ivec2;  // a pair of whole numbers (a heart range: x min, y max)
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 

@@ -221,6 +221,18 @@ struct FieldCodec<Vector2> {
   static Json Write(const Vector2& v, WriteContext&) { return Json::array({v.x, v.y}); }
 };
 template <>
+struct FieldCodec<Vector2Int> {
+  static bool Read(Vector2Int& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+      return ctx.Fail("an array of 2 whole numbers", &j);
+    const auto x = j[0].get<long long>(), y = j[1].get<long long>();
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return ctx.Fail("an array of 2 whole numbers in the 32-bit range", &j);
+    v = Vector2Int(static_cast<int>(x), static_cast<int>(y));
+    return true;
+  }
+  static Json Write(const Vector2Int& v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
 struct FieldCodec<Vector3> {
   static bool Read(Vector3& v, const Json& j, ReadContext& ctx) { return ReadFloats<3>(&v.x, j, ctx); }
   static Json Write(const Vector3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
