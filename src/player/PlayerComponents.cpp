@@ -1,5 +1,6 @@
 #include "player/PlayerComponents.h"
 
+#include "player/PlayerMovePart.h"
 #include "player/Road.h"
 #include "player/animation/CallbackListener.h"
 
@@ -7,6 +8,7 @@ namespace cw {
 
 void RegisterPlayerComponents() {
   Road::Register();
+  PlayerMovePart::Register();
   CallbackListener::Register();
 }
 
