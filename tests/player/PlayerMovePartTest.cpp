@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "platform/input/Input.h"
@@ -99,6 +100,7 @@ TEST_F(PlayerMovePartTest, ASceneFileSetsTheFieldsByName) {
 // drag's direction steers.
 struct DragCase {
   const char* name;
+  friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
   Vector2 drag;
   float speed;      // HorMoveSpeed after the drag
   float fingerX;    // FingerMoveX of the drag's frame
@@ -153,6 +155,7 @@ TEST_F(PlayerMovePartTest, ALaterPressStartsANewDragInsteadOfJumpingFromTheLastO
 // The lane holds for the two methods that clamp: SetPos in the parent's space, Translate in the world.
 struct ClampCase {
   const char* name;
+  friend void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
   PlayerMoveMethod method;
   float parentX;  // the walker is a child of an object standing here
   float startLocalX;
@@ -194,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One sideways step of each method for a drag of 10 pixels: speed 25, step s = 0.5, from x 0 at z 10.
 struct HorCase {
   const char* name;
+  friend void PrintTo(const HorCase& c, std::ostream* os) { *os << c.name; }
   PlayerMoveMethod method;
   float wantX;
 };
@@ -228,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 // axes, which is world -z.
 struct VerCase {
   const char* name;
+  friend void PrintTo(const VerCase& c, std::ostream* os) { *os << c.name; }
   PlayerMoveMethod method;
   Vector3 want;
 };
