@@ -309,7 +309,7 @@ void PlayerController::OnLose() {
     cam->IsHorFollow = false;
   }
   if (LevelManager* level = LevelManager::Ins) level->OpenLosePanel();
-  if (engine::Animator* animator = PAnimator.Get()) animator->SetTrigger("lose");
+  player_detail::SetAnimatorTrigger(PAnimator.Get(), "lose");
 }
 
 void PlayerController::OnWin(int score, int mul) {
