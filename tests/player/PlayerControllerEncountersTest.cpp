@@ -214,6 +214,32 @@ TEST_F(PlayerControllerEncountersTest, ARivalOutOfHeartsLosesAtHerNextLandingHea
   EXPECT_EQ(p.FollowNps.size(), 2u);
 }
 
+TEST_F(PlayerControllerEncountersTest, MissingEffectsAndBonesAreSaidOnceAndTheEncountersStillEnd) {
+  PlayerController& p = MakePlayer({.hands = false, .initHearts = 6});
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "hand bones"), 1);
+  p.HeartEffectGo = Template(R"({"name": "NoSystems"})");  // a stream without particle systems
+  // Two kisses: the followers still join after the shortest delay.
+  for (int i = 0; i < 2; ++i) {
+    NpcController& man = MakeNpc(Named("Man", i), {2, 0, 10});
+    p.curLookNpc = &man;
+    p.OnKissFollow(false);
+    Frames(30);
+  }
+  EXPECT_EQ(p.FollowNps.size(), 2u);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no particle system"), 1);
+  // A duel without heart templates: the hearts still land, the rival still loses.
+  NpcController& queen = MakeNpc("Queen", {0, 0, 10});
+  queen.NpcHearts = 0;
+  p.curLookNpc = &queen;
+  p.Bullet();
+  p.Bullet();
+  Frames(10);
+  EXPECT_TRUE(queen.isLose);
+  EXPECT_EQ(p.HeartVal(), 2);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartGo"), 1);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartMoveEffectGo"), 1);
+}
+
 TEST_F(PlayerControllerEncountersTest, AThrowWithoutARivalEndsAtOnce) {
   PlayerController& p = MakePlayer({.initHearts = 4});
   p.Bullet();
