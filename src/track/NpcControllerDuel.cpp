@@ -42,7 +42,7 @@ void NpcController::Bullet() { StartCoroutine(PlayBullet()); }
 
 engine::Routine NpcController::PlayBullet() {
   for (;;) {
-    PlayerController* p = player();
+    PlayerController* p = Player.Get();
     if (!p || NpcHearts <= 0) co_return;
 
     const Vector3 from = HandPosition();
@@ -54,12 +54,16 @@ engine::Routine NpcController::PlayBullet() {
     const Vector3 landAngles = PAnimator ? PAnimator->transform().eulerAngles() : transform().eulerAngles();
 
     ObjectRef<NpcController> self(this);
-    std::function<void()> land = [self, target, landAngles] {
+    ObjectRef<PlayerController> player(p);
+    std::function<void()> land = [self, player, target, landAngles] {
       NpcController* npc = self.Get();
-      PlayerController* pc = npc ? npc->player() : nullptr;
-      if (!pc) return;
+      PlayerController* pc = player.Get();
+      if (!npc || !pc) return;
       npc->OnBulletMoveEnd(target, landAngles);
-      if (pc->HeartVal() <= 0) npc->OnNpcWin();
+      if (pc->HeartVal() <= 0) {
+        pc->OnLose();
+        npc->OnNpcWin();
+      }
     };
     if (GameObject* heart = SpawnEffect(p->HeartGo, kMissingHeartGo, "HeartGo", from)) {
       ObjectRef<GameObject> heartRef(heart);
@@ -80,9 +84,9 @@ engine::Routine NpcController::PlayBullet() {
 }
 
 void NpcController::OnBulletMoveEnd(Vector3 p, Vector3 a) {
-  PlayerController* pc = player();
-  if (!pc) return;
-  if (GameObject* burst = SpawnEffect(pc->HeartMoveEffectGo, kMissingHeartMoveEffectGo, "HeartMoveEffectGo", p)) {
+  PlayerController* player = Player.Get();
+  if (!player) return;
+  if (GameObject* burst = SpawnEffect(player->HeartMoveEffectGo, kMissingHeartMoveEffectGo, "HeartMoveEffectGo", p)) {
     burst->transform().set_eulerAngles(a);
     DestroyLater(burst, kBurstLife);
   }
@@ -95,7 +99,7 @@ void NpcController::OnNpcWin() {
     PlayAni("hug1", kCouplePos, kCoupleAngle);
     for (const auto& companion : NpcTrs)
       if (NpcController* c = companion.Get()) c->PlayAni("hug1", kPartnerPos, kPartnerAngle);
-    if (PlayerController* p = player()) {
+    if (PlayerController* p = Player.Get()) {
       const std::vector<ObjectRef<NpcController>> followers = p->FollowNps;  // walking away may change the list
       for (const auto& follower : followers)
         if (NpcController* f = follower.Get()) f->OnLoseMove();
@@ -106,7 +110,7 @@ void NpcController::OnNpcWin() {
 }
 
 void NpcController::OnNpcKiss() {
-  PlayerController* p = player();
+  PlayerController* p = Player.Get();
   if (!p) return;
   const Vector3 origin = transform().position();
   const Vector3 forward = p->transform().forward();
