@@ -51,15 +51,16 @@ engine::Routine NpcController::PlayBullet() {
     const Vector3 dir = glm::length(toHand) > engine::math::kEpsilon ? glm::normalize(toHand) : Vector3(0, 0, 0);
     // While both sides still have hearts they meet halfway; a player with none is hit.
     const Vector3 target = from + dir * dist * (p->HeartVal() <= 0 ? 1.0f : 0.5f);
-    const Vector3 landAngles = PAnimator ? PAnimator->transform().eulerAngles() : transform().eulerAngles();
 
     ObjectRef<NpcController> self(this);
     ObjectRef<PlayerController> player(p);
-    std::function<void()> land = [self, player, target, landAngles] {
+    std::function<void()> land = [self, player, target] {
       NpcController* npc = self.Get();
       PlayerController* pc = player.Get();
       if (!npc || !pc) return;
-      npc->OnBulletMoveEnd(target, landAngles);
+      // The burst turns as the thrower's model stands when it lands.
+      const engine::Transform& model = npc->PAnimator ? npc->PAnimator->transform() : npc->transform();
+      npc->OnBulletMoveEnd(target, model.eulerAngles());
       if (pc->HeartVal() <= 0) {
         pc->OnLose();
         npc->OnNpcWin();
