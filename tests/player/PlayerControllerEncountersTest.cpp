@@ -276,6 +276,7 @@ TEST_F(PlayerControllerEncountersTest, AHighRoadStacksColumnsOfOneThenTwo) {
   ExpectNear(f[9]->transform().position(), {0, 0, 1.5f + 4});
   ExpectNear(f[8]->transform().position(), {0, -2.6f, 4 + 8});
   ExpectNear(f[7]->transform().position(), {0, 0, 4 + 8});
+  ExpectNear(p.lastNpcPos, {0, 0, 12});  // the last column's top
   EXPECT_NE(f[7]->gameObject().name().find("_Bridage_1"), std::string::npos);
 }
 
