@@ -1,5 +1,9 @@
 #include "player/PlayerComponents.h"
 
+#include "player/CameraDepthTexture.h"
+#include "player/CameraFollow.h"
+#include "player/PlayerCamera.h"
+#include "player/PlayerMovePart.h"
 #include "player/Road.h"
 #include "player/animation/CallbackListener.h"
 
@@ -7,6 +11,10 @@ namespace cw {
 
 void RegisterPlayerComponents() {
   Road::Register();
+  PlayerMovePart::Register();
+  PlayerCamera::Register();
+  CameraFollow::Register();
+  CameraDepthTexture::Register();
   CallbackListener::Register();
 }
 

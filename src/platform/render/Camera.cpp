@@ -117,6 +117,7 @@ void Camera::Register() {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("isMain", &Camera::isMain)
+      .Field("depthTextureMode", &Camera::depthTextureMode)
       .Field("rect", &Camera::rect);
 }
 

@@ -14,6 +14,15 @@ namespace engine {
 
 enum class CameraClearFlags { Gradient = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
 
+// Extra textures a camera is asked to render, as flags. Only recorded: the renderer draws no depth
+// texture yet (no shader of ours samples one), so setting a flag changes nothing on screen.
+namespace DepthTextureMode {
+inline constexpr int None = 0;
+inline constexpr int Depth = 1;
+inline constexpr int DepthNormals = 2;
+inline constexpr int MotionVectors = 4;
+}  // namespace DepthTextureMode
+
 class Camera : public Component {
  public:
   Camera();
@@ -32,6 +41,7 @@ class Camera : public Component {
   float depth = 0;      // cameras draw from low to high depth
   int cullingMask = ~0;  // layers drawn
   bool isMain = false;   // preferred by main()
+  int depthTextureMode = DepthTextureMode::None;  // DepthTextureMode flags
   // Viewport as fractions of the screen: x, y, width, height.
   Vector4 rect{0, 0, 1, 1};
 

@@ -6,8 +6,8 @@
 #include <GLES3/gl3.h>
 
 #include "platform/app/Application.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/window/SdlInputTranslator.h"
 
 namespace engine {
 
@@ -15,25 +15,10 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool quit = false;
-  SDL_FingerID primaryFinger = -1;  // none down
+  SdlInputTranslator input;
 };
 
 namespace {
-
-Key KeyOf(SDL_Keycode code) {
-  switch (code) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;  // Android's back button
-    case SDLK_F12: return Key::F12;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::None;
-  }
-}
 
 void SetEsAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -114,6 +99,7 @@ void Window::UpdateSize() {
   Screen::State& s = Screen::MutableState();
   s.width = drawableWidth_;
   s.height = drawableHeight_;
+  impl_->input.SetSize(drawableWidth_, drawableHeight_, scaleX_, scaleY_);
 }
 
 bool Window::PollEvents() {
@@ -124,46 +110,7 @@ bool Window::PollEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
         break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::InjectPointerMove({e.motion.x * scaleX_, drawableHeight_ - e.motion.y * scaleY_});
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        const Vector2 p{e.button.x * scaleX_, drawableHeight_ - e.button.y * scaleY_};
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-          Input::InjectPointerDown(p, button);
-        else
-          Input::InjectPointerUp(p, button);
-        break;
-      }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Touches arrive normalised; the first finger down is the primary pointer until it lifts.
-        const Vector2 p{e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_};
-        if (e.type == SDL_FINGERDOWN && impl_->primaryFinger < 0) impl_->primaryFinger = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != impl_->primaryFinger) break;
-        if (e.type == SDL_FINGERDOWN) {
-          Input::InjectPointerDown(p);
-        } else if (e.type == SDL_FINGERUP) {
-          Input::InjectPointerUp(p);
-          impl_->primaryFinger = -1;
-        } else {
-          Input::InjectPointerMove(p);
-        }
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        const Key k = KeyOf(e.key.keysym.sym);
-        if (k != Key::None) Input::InjectKey(k, e.type == SDL_KEYDOWN);
-        break;
-      }
-      default: break;
+      default: impl_->input.Feed(e); break;
     }
   }
   return !impl_->quit;
