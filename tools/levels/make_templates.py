@@ -47,7 +47,7 @@ ROW_WIDTH = 9.0
 
 
 def row_height(i):
-    return round(0.8 + 0.55 * i, 2)
+    return round(1.0 + 0.9 * i, 2)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -418,14 +418,14 @@ def multiplier_row():
     blocks = []
     for i, m in enumerate(ROW_MULTIPLES):
         h = row_height(i)
-        label_y = max(h / 2, 0.45)
+        label_y = h - 0.45  # on the strip of the front face that the lower block leaves in view
         blocks.append(obj("Block%d" % i, position=[0, 0, ROW_FIRST + ROW_STEP * i], components=[comp("StageEndMultiple", Multiple=m)],
                           children=[
                               obj("Cube", position=[0, h / 2, 0], scale=[ROW_WIDTH, h, ROW_DEPTH - 0.06],
                                   components=mesh("Cube", "Track/Materials/Pillar", RAINBOW[i % len(RAINBOW)]) +
                                   [trigger([1, 1, 1], [0, 0, 0])]),
                               obj("Label", position=[0, label_y, -ROW_DEPTH / 2 - 0.04], components=[
-                                  comp("TextMesh", text=" ×%d" % m, fontSize=96, characterSize=min(0.16, 0.06 + 0.09 * h),
+                                  comp("TextMesh", text=" ×%d" % m, fontSize=96, characterSize=0.1,
                                        anchor=4, alignment=1, color=[1, 1, 1, 1])]),
                           ]))
     last = ROW_FIRST + ROW_STEP * (len(ROW_MULTIPLES) - 1)
