@@ -9,6 +9,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/TextMesh.h"
+#include "track/NpcController.h"
 
 namespace cw {
 
@@ -99,8 +100,11 @@ std::string ColliderEntity::GetStr() const {
 
 void ColliderEntity::Start() {
   if (auto* label = gameObject().GetComponentInChildren<engine::TextMesh>()) label->text = GetStr();
-  // A character's spot would set its idle pose here (InitAni on NpcTr); that comes with the
-  // characters' own class, which narrows NpcTr to it.
+  if (!IsNpc()) return;
+  if (NpcController* npc = NpcTr.Get())
+    npc->InitAni(this);
+  else
+    engine::Log::Error("ColliderEntity \"" + gameObject().name() + "\": a character's spot needs NpcTr; no one stands here");
 }
 
 }  // namespace cw

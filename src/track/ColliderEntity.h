@@ -10,10 +10,11 @@
 #include "platform/object/ObjectRef.h"
 #include "platform/object/Transform.h"
 #include "track/EntityType.h"
-#include "track/PlayerBase.h"
 #include "track/ValueChangeType.h"
 
 namespace cw {
+
+class NpcController;
 
 class ColliderEntity : public engine::Component {
  public:
@@ -23,9 +24,8 @@ class ColliderEntity : public engine::Component {
   int NpcCount = 0;                               // followers a gap or step takes
   engine::ObjectRef<engine::Transform> StartTr;   // start of a gap or step
   engine::ObjectRef<engine::Transform> EndTr;     // its end, with a trigger volume of its own
-  // The character standing at this spot. The characters' own class narrows this when it comes;
-  // until then any character (player or not) can stand here.
-  engine::ObjectRef<PlayerBase> NpcTr;
+  // The character standing at this spot (kinds 1, 2, 3); it takes its idle pose from here.
+  engine::ObjectRef<NpcController> NpcTr;
   engine::ObjectRef<engine::Transform> EndStartTr;  // foot of the followers' stair at the finish
   engine::ObjectRef<engine::Transform> EndEndTr;    // its top
 
@@ -52,7 +52,8 @@ class ColliderEntity : public engine::Component {
   // The label: "+5", "-3", "x2", "÷2" for a gate, the value alone for the other kinds.
   std::string GetStr() const;
 
-  // The label shows GetStr() from before the first frame.
+  // The label shows GetStr() from before the first frame, and a character's spot sets the
+  // character's idle pose.
   void Start() override;
 
  private:

@@ -4,6 +4,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/object/Transform.h"
+#include "platform/tween/Tween.h"
 #include "track/AniType.h"
 #include "track/MoveSpace.h"
 #include "track/MovementAxis.h"
@@ -50,6 +51,13 @@ class DynamicObject : public engine::Component {
 
   // Pauses sliding and spinning for waitTime.
   void WaitForMe();
+
+ private:
+  // The spin's direction on x: toggleRotation, turned round at the ping-pong limits.
+  int PingPongDirection();
+  void Pulse();
+
+  engine::Tween _pulse;  // the size tween running now
 };
 
 }  // namespace cw

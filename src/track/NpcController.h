@@ -5,13 +5,17 @@
 // the duel, crossings.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/object/Transform.h"
+#include "platform/resources/Prefab.h"
 #include "platform/routine/Routine.h"
 #include "track/PlayerBase.h"
 #include "ui/UIText.h"
@@ -70,6 +74,45 @@ class NpcController : public PlayerBase {
   engine::Vector3 initAngle{0, 0, 0};
   engine::ObjectRef<ColliderEntity> curEntity;
   engine::ObjectRef<engine::GameObject> followFogEft;
+
+ private:
+  // A couple's poses (idle, cheering): the character and its partner face to face.
+  static inline const engine::Vector3 kCouplePos{-1.05f, 1, 0.0399f};
+  static inline const engine::Vector3 kCoupleAngle{0, 79.1f, 0};
+  static inline const engine::Vector3 kPartnerPos{-0.1f, 1, 0.25f};
+  static inline const engine::Vector3 kPartnerAngle{0, 257.8f, 0};
+  // Walking away ends facing back down the track.
+  static inline const engine::Vector3 kTurnedAway{0, 180, 0};
+  static constexpr float kTurnAwayTime = 0.5f;
+
+  // What a character can find missing in level data; each is said once per character.
+  enum Missing : std::uint32_t {
+    kMissingHand = 1u << 0,
+    kMissingCanvas = 1u << 1,
+    kMissingHeartGo = 1u << 2,
+    kMissingHeartEffectGo = 1u << 3,
+    kMissingHeartMoveEffectGo = 1u << 4,
+    kMissingFollowEftGo = 1u << 5,
+    kMissingMovePart = 1u << 6,
+    kMissingController = 1u << 7,
+  };
+  void LogMissingOnce(Missing what, std::string_view text);
+  // A copy of one of the player's effect templates at a world position, or null (logged once)
+  // when the level gave none.
+  engine::GameObject* SpawnEffect(const std::shared_ptr<engine::Prefab>& prefab, Missing what, std::string_view name,
+                                  engine::Vector3 position);
+  // Plays a state of the own animator, if there is one.
+  void PlayState(std::string_view state);
+  void SetAnimInt(std::string_view name, int value);
+  void SetAnimTrigger(std::string_view name);
+  // The counter shows NpcHearts.
+  void ShowHearts();
+  // Where hearts start: the right hand, or the character itself without one.
+  engine::Vector3 HandPosition() const;
+  void SetFollowEffectActive(bool active);
+  PlayerController* player() const;
+
+  std::uint32_t _missingLogged = 0;
 };
 
 }  // namespace cw

@@ -16,6 +16,7 @@
 #include "platform/serialize/SceneReader.h"
 #include "platform/ui/TextMesh.h"
 #include "support/TestEngine.h"
+#include "track/NpcController.h"
 
 namespace cw {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(GatesLevelTest, EachInstanceOfTheGateKeepsItsOwnOverrides) {
 TEST_F(GatesLevelTest, TriggersReachObjectsOutsideTheirInstances) {
   ColliderEntity& spot = Trigger("Track/ManSpot");
   EXPECT_TRUE(spot.IsManNpc());
-  EXPECT_EQ(spot.NpcTr.Get(), Find("Characters/Man1").GetComponent<PlayerBase>());
+  EXPECT_EQ(spot.NpcTr.Get(), Find("Characters/Man1").GetComponent<NpcController>());
   ColliderEntity& gap = Trigger("Track/Gap");
   EXPECT_TRUE(gap.IsBreakRoad());
   EXPECT_EQ(gap.NpcCount, 3);

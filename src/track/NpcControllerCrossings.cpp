@@ -1,0 +1,27 @@
+// NpcController: lying down as a plank over a broken road, a step up a high road or a stair
+// step at the finish.
+#include <string>
+
+#include "platform/tween/TransformTweens.h"
+#include "track/NpcController.h"
+
+namespace cw {
+
+namespace {
+constexpr float kLayDownTime = 0.2f;
+}  // namespace
+
+void NpcController::StartBridage(engine::Vector3 p, int bridage) {
+  IsFollow = false;
+  engine::Transform& tr = transform();
+  engine::ObjectRef<NpcController> self(this);
+  engine::DORotateQuaternion(tr, engine::math::Identity(), kLayDownTime);
+  engine::DOMove(tr, p, kLayDownTime).OnComplete([self, bridage] {
+    if (NpcController* npc = self.Get()) npc->SetAnimInt("bridge", bridage);
+  });
+  // Marked at once, so a laid follower can be told from one still walking.
+  gameObject().set_name(gameObject().name() + "_Bridage_" + std::to_string(bridage));
+  SetFollowEffectActive(false);
+}
+
+}  // namespace cw
