@@ -144,8 +144,9 @@ def props():
 
 
 # ---------------------------------------------------------------------------------------------
-# Cameras: the follow camera behind and above her; the finish view, a child of it, seen from in
-# front of her and to the right, looking back at her on the row.
+# Cameras: the follow camera behind and above her; the finish view, a child of it (the player
+# takes it over at the start, keeping its pose from her), a little lower, behind her and to the
+# right: she turns round to face it, the higher blocks of the row behind her.
 
 
 def rot(euler):
@@ -173,8 +174,8 @@ def euler(r):
 
 CAMERA_POS = [0, 6.5, -9]
 CAMERA_ROT = [25, 0, 0]
-END_VIEW_POS = [5.5, 3.2, 9.5]  # from her feet
-END_VIEW_LOOK = [0, 1.6, 0]
+END_VIEW_POS = [5.0, 3.4, -10.0]  # from her feet
+END_VIEW_LOOK = [0, 1.8, 0]
 
 
 def cameras():

@@ -281,7 +281,7 @@ def canvas_ui():
         rect((750, 1334), anchor=([0, 0], [1, 1])),
         comp("PlayerShowUI", TipGo=ref("Canvas_UI/Tip"), TipText=ref("Canvas_UI/Tip/Text"), TipImg=ref("Canvas_UI/Tip/Img")),
     ], children=[
-        obj("Tip", layer="UI", active=False, components=[rect((200, 90), anchor=([0, 0], [0, 0]))], children=[
+        obj("Tip", layer="UI", components=[rect((200, 90), anchor=([0, 0], [0, 0]))], children=[
             obj("Img", layer="UI", components=[rect((72, 72), (-52, 0)),
                                               comp("Image", sprite=asset("UI/Sprites/Heart"), raycastTarget=False, preserveAspect=True)]),
             obj("Text", layer="UI", components=[rect((150, 80), (34, 0)),
