@@ -22,6 +22,7 @@
 #include "core/level/LevelManager.h"
 #include "core/scheduling/TimeManager.h"
 #include "core/startup/IEnumeratorTool.h"
+#include "player/PlayerController.h"
 #include "player/animation/EventHandler.h"
 #include "ui/AtlasManager.h"
 #include "ui/UIManager.h"
@@ -80,6 +81,7 @@ std::vector<engine::StateReset> GameStateResets() {
          GameAdsManager::Instance.Reset();
          Pools::Reset();
        }},
+      {"player", [] { PlayerController::ins = {}; }},
       {"animation callbacks", [] { EventHandler::Reset(); }},
       {"player data", [] { GameData::Reset(); }},
       {"tables",

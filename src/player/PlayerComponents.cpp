@@ -3,7 +3,9 @@
 #include "player/CameraDepthTexture.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerCamera.h"
+#include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "player/PlayerShowUI.h"
 #include "player/Road.h"
 #include "player/animation/CallbackListener.h"
 
@@ -16,6 +18,8 @@ void RegisterPlayerComponents() {
   CameraFollow::Register();
   CameraDepthTexture::Register();
   CallbackListener::Register();
+  PlayerController::Register();
+  PlayerShowUI::Register();
 }
 
 }  // namespace cw

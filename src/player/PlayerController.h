@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ class PlayerController : public PlayerBase {
   // The finish (PlayerControllerFinish.cpp)
   void OnInEnd(ColliderEntity& entity);
   void SetWin(bool isEnd);
+  // The multiplier SetWin reports: the largest block's for a sit-down (isEnd), the block under
+  // her for a dance; 1 without one.
+  int GetWinMultiple(bool isEnd) const;
 
   int heartVal = 0;
   engine::ObjectRef<engine::Transform> handTrR;
@@ -129,6 +133,22 @@ class PlayerController : public PlayerBase {
   bool isUpdateY = false;
   bool isSucessBridage = false;
   engine::Vector3 lastNpcPos{0, 0, 0};
+
+ private:
+  // Level data that is missing or wrong is said once per player and the effect it feeds skipped.
+  void LogOnce(const std::string& key, const std::string& message);
+  // MaxHeartVal as a divisor: 1 (said once) when the level sets 0 or less.
+  int HeartsPerBar();
+  void TweenFill();
+  // Followers that have gone (destroyed with their objects) leave the list.
+  void PruneFollowers();
+  // Finish stages (PlayerControllerFinish.cpp).
+  void MoveCameraToEnd();
+  void OnDance();
+  void OnSitDown();
+  void FanOutFollowers();
+
+  std::set<std::string> loggedOnce_;
 };
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 #include "track/ColliderEntity.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/log/Log.h"
@@ -21,6 +23,8 @@ namespace {
 // or a gap's far side.
 constexpr float kRayLift = 15;
 constexpr float kRayLength = 100;
+
+int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Where the road surface lies under a transform, or the transform itself off the road.
 Vector3 RoadPointBelow(const engine::Transform& t) {
@@ -57,10 +61,13 @@ void ColliderEntity::OnDelete() {
 
 int ColliderEntity::GetValue(int val) {
   if (!IsItem()) return val;
+  // Worked in 64 bits and saturated at the 32-bit limits: a big multiplier pins the hearts at the
+  // largest value instead of wrapping them round to a loss.
+  const std::int64_t v = val;
   switch (CurItem) {
-    case ValueChangeType::加: return val + Value;
-    case ValueChangeType::减: return val - Value;
-    case ValueChangeType::乘: return val * Value;
+    case ValueChangeType::加: return Saturate(v + Value);
+    case ValueChangeType::减: return Saturate(v - Value);
+    case ValueChangeType::乘: return Saturate(v * Value);
     case ValueChangeType::除:
       if (Value == 0) {
         if (!_zeroDivideLogged)
@@ -68,7 +75,7 @@ int ColliderEntity::GetValue(int val) {
         _zeroDivideLogged = true;
         return val;
       }
-      return val / Value;  // C++ division truncates toward zero, as the gate's rule wants
+      return Saturate(v / Value);  // truncates toward zero, as the gate's rule wants; INT32_MIN / -1 too
   }
   return val;
 }

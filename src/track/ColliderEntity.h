@@ -44,7 +44,8 @@ class ColliderEntity : public engine::Component {
   // Switches the trigger's object off so a gate vanishes and cannot fire twice; the finish stays.
   void OnDelete();
   // A gate's arithmetic applied to val; any other kind gives val back. A divide gate of 0 is a
-  // level error: it leaves val as it is and says so once.
+  // level error: it leaves val as it is and says so once. Results beyond the 32-bit range stop
+  // at its limits.
   int GetValue(int val);
   // Unit direction along a gap or step, following the road surface between its two ends; world
   // forward for every other kind.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/log/LogCapture.h"
@@ -128,6 +129,26 @@ TEST_F(ColliderEntityTest, ADivideGateOfZeroLeavesTheValueAndSaysSoOnce) {
   EXPECT_EQ(gate.GetValue(-3), -3);
   EXPECT_EQ(te_.log().Count(LogLevel::Error), 1);
   EXPECT_TRUE(te_.log().HasFragment(LogLevel::Error, "\"Trigger\": a divide gate of 0"));
+}
+
+TEST_F(ColliderEntityTest, ResultsBeyondTheIntegerRangeStopAtItsLimits) {
+  struct Case {
+    Op op;
+    int value, in, out;
+  };
+  for (const Case& c : {
+           Case{Op::乘, 8, 1 << 30, INT32_MAX},
+           Case{Op::乘, -8, 1 << 30, INT32_MIN},
+           Case{Op::乘, 1 << 16, 1 << 16, INT32_MAX},
+           Case{Op::加, 5, INT32_MAX - 1, INT32_MAX},
+           Case{Op::减, INT32_MIN, 4, INT32_MAX},
+           Case{Op::减, 10, INT32_MIN + 3, INT32_MIN},
+           Case{Op::除, -1, INT32_MIN, INT32_MAX},
+           Case{Op::乘, 3, 1000, 3000},  // inside the range, as before
+       }) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.op)) + " " + std::to_string(c.value) + " on " + std::to_string(c.in));
+    EXPECT_EQ(Make(E::爱心值, c.op, c.value).GetValue(c.in), c.out);
+  }
 }
 
 // A step: the low road's top at y = 0 for z in -3..3, the high road's at y = 2 for z in 5..11, and
