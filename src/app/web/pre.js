@@ -1,7 +1,25 @@
 // Runs before main: where the game finds its package (embedded in the page, at /package) and keeps
 // the player's data (an IndexedDB-backed folder, read back in before the game starts).
 Module['arguments'] = (Module['arguments'] || []).concat(['--package', '/package', '--data-dir', '/persist/charmwalk']);
+// The package, inflated by the page (shell.html): a u32 index length, the JSON index
+// [[path, size], ...], then the files' bytes (scripts/web/assemble-page.py).
+function charmwalkUnpack() {
+  var blob = Module['charmwalkPackage'];
+  if (!blob) return;
+  Module['charmwalkPackage'] = null;
+  var indexLength = new DataView(blob.buffer, blob.byteOffset, blob.byteLength).getUint32(0, true);
+  var index = JSON.parse(new TextDecoder().decode(blob.subarray(4, 4 + indexLength)));
+  var at = 4 + indexLength;
+  index.forEach(function (entry) {
+    var path = '/package/' + entry[0];
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(path, blob.subarray(at, at + entry[1]));
+    at += entry[1];
+  });
+}
+
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  charmwalkUnpack();
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('charmwalk-persist');
