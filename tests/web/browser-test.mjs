@@ -3,7 +3,9 @@
 //   1. the game starts and draws its first scene (a canvas that is not one flat colour);
 //   2. touches reach the game as on a phone: the first finger is the primary pointer (and the one
 //      touch the game sees), a second finger does not move it, lifting releases it;
-//   3. a preference written in the page is still there after a reload (IndexedDB).
+//   3. a preference written in the page is still there after a reload (IndexedDB);
+//   4. the game's HTTP reaches the network: the location lookup (its service set in the page's
+//      query) asks this server, whose 503 the game reports.
 // The playable level's steps (tap to start, reach a result) are in PLAY_STEPS below, and run
 // once CHARMWALK_WEB_PLAY=1 says the build has them.
 //   node tests/web/browser-test.mjs [path/to/charmwalk.html]
@@ -26,10 +28,16 @@ function fail(message) {
   throw new Error(message);
 }
 
+const asked = [];
+
 function serve(file) {
   return new Promise((resolve) => {
     const server = createServer(async (req, res) => {
-      if (req.url === '/' || req.url.startsWith('/charmwalk.html')) {
+      if (req.url.startsWith('/location/ip')) {
+        asked.push(req.url);
+        res.writeHead(503, { 'Content-Type': 'text/plain' });
+        res.end('busy');
+      } else if (req.url === '/' || req.url.startsWith('/charmwalk.html')) {
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
         res.end(await readFile(file));
       } else if (req.url === '/favicon.ico') {
@@ -146,6 +154,14 @@ async function checkPrefsKept(page, url) {
   console.log('preferences: kept across a reload');
 }
 
+async function checkHttp(page, origin) {
+  const line = 'LocalCityGet: the location request failed (HTTP 503)';
+  await page.waitForFunction((l) => window.charmwalkLog.some((x) => x.includes(l)), line, { timeout: 20000 })
+    .catch(() => fail('the game did not report the HTTP answer; its log: ' + JSON.stringify(asked)));
+  if (!asked.some((u) => u.startsWith('/location/ip?ak='))) fail('the location request never reached the server');
+  console.log(`http: the game asked ${origin}${asked[0].split('?')[0]} and saw its 503`);
+}
+
 // The playable level's steps, for when it lands: tap to start, play until a result shows.
 const PLAY_STEPS = [
   async function tapsToStart(page) {
@@ -162,7 +178,8 @@ async function main() {
   if (!existsSync(page_file)) fail(`${page_file} is missing: build it with cmake --build --preset web`);
   await mkdir(out, { recursive: true });
   const server = await serve(page_file);
-  const url = `http://127.0.0.1:${server.address().port}/charmwalk.html`;
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}/charmwalk.html?CHARMWALK_LOCATION_SERVICE_URL=${encodeURIComponent(origin)}`;
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -182,6 +199,7 @@ async function main() {
     await checkRenders(page);
     await checkTouches(page, cdp);
     await checkPrefsKept(page, url);
+    await checkHttp(page, origin);
     if (process.env.CHARMWALK_WEB_PLAY === '1') {
       for (const step of PLAY_STEPS) {
         await step(page);

@@ -18,8 +18,18 @@ function charmwalkUnpack() {
   });
 }
 
+// The settings' CHARMWALK_* overrides (docs/settings.md) come from the page's query, as they come
+// from the environment on the desktop: charmwalk.html?CHARMWALK_LOCATION_SERVICE_URL=...
+function charmwalkSettingsFromQuery() {
+  if (typeof location === 'undefined' || !location.search) return;
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    if (/^CHARMWALK_[A-Z0-9_]+$/.test(name)) ENV[name] = value;
+  });
+}
+
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   charmwalkUnpack();
+  charmwalkSettingsFromQuery();
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('charmwalk-persist');
