@@ -16,6 +16,9 @@ set(WEB_SHELL "${PROJECT_SOURCE_DIR}/src/app/web/shell.html")
 set(WEB_PRE_JS "${PROJECT_SOURCE_DIR}/src/app/web/pre.js")
 set(WEB_LIBRARY_FUNCTIONS "${PROJECT_SOURCE_DIR}/src/app/web/library-functions.json")
 set_target_properties(charmwalk PROPERTIES SUFFIX ".js")
+# Debian's emscripten optimises the JavaScript on node with Debian's acorn, which node finds
+# through NODE_PATH: set for the link however the build is started.
+set_property(TARGET charmwalk PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(TARGET charmwalk APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_LIBRARY_FUNCTIONS})
 target_link_options(charmwalk PRIVATE
   -fexceptions
