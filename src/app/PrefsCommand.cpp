@@ -9,6 +9,7 @@
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/FloatText.h"
 
 namespace cw {
 namespace {
@@ -51,18 +52,7 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
+std::optional<float> ParseFloat(std::string_view text) { return engine::ParseFloatText(text); }
 
 // A new key's type from its text. "nan" and "inf" stay text unless --float says otherwise.
 Type InferType(std::string_view text) {
@@ -78,7 +68,7 @@ std::optional<std::string> StoredText(std::string_view key, Type& type) {
   type = *stored;
   switch (type) {
     case Type::Int: return std::to_string(PlayerPrefs::GetInt(key));
-    case Type::Float: return FloatText(PlayerPrefs::GetFloat(key));
+    case Type::Float: return engine::FloatText(PlayerPrefs::GetFloat(key));
     case Type::String: return PlayerPrefs::GetString(key);
   }
   return std::nullopt;
@@ -139,7 +129,7 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
       expected = std::to_string(*asInt);
     } else {
       PlayerPrefs::SetFloat(key, *asFloat);
-      expected = FloatText(*asFloat);
+      expected = engine::FloatText(*asFloat);
     }
   } else {
     PlayerPrefs::SetString(key, value);

@@ -3,12 +3,13 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <limits>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/StoreSync.h"
+#include "platform/text/FloatText.h"
 
 namespace engine {
 namespace {
@@ -274,7 +275,9 @@ void Upsert(const char* operation, std::string_view key, PlayerPrefs::Type type,
       sqlite3_bind_text(statement, 2, TypeTag(type), -1, SQLITE_STATIC) != SQLITE_OK ||
       bindValue(statement, 3) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
     LogFailure(operation, key, store->db);
+    return;
   }
+  StoreSync::Written();
 }
 
 // SQLite stores a NaN as NULL; a float row holding NULL therefore reads back as NaN.
@@ -289,12 +292,6 @@ std::optional<int> IntOf(sqlite3_stmt* row, int column) {
   const sqlite3_int64 value = sqlite3_column_int64(row, column);
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(value);
-}
-
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 std::string MoveAsideName(const std::filesystem::path& file) {
@@ -451,7 +448,9 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   StatementUse use{statement};
   if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
     LogFailure("DeleteKey", key, store->db);
+    return;
   }
+  StoreSync::Written();
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -459,7 +458,11 @@ void PlayerPrefs::DeleteAll() {
   if (!store) return;
   sqlite3_stmt* statement = store->statements[kDeleteAll];
   StatementUse use{statement};
-  if (sqlite3_step(statement) != SQLITE_DONE) LogStoreFailure("DeleteAll", store->db);
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    LogStoreFailure("DeleteAll", store->db);
+    return;
+  }
+  StoreSync::Written();
 }
 
 void PlayerPrefs::Save() {}

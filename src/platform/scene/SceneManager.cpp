@@ -132,7 +132,8 @@ void SceneManager::Execute(Pending& p) {
   }
   // A hook of the new scene may have loaded another one at once, which unloaded this one again.
   const bool stillLoaded =
-      std::ranges::any_of(loaded_, [handle](const std::unique_ptr<Scene>& s) { return s->handle() == handle; });
+      std::any_of(loaded_.begin(), loaded_.end(),
+                  [handle](const std::unique_ptr<Scene>& s) { return s->handle() == handle; });
   if (!stillLoaded) {
     p.op->Complete();
     return;
