@@ -5,8 +5,8 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -129,8 +129,6 @@ struct OpenResult {
   std::string reason;  // why it is damaged or failed
 };
 
-// Opens `file` (":memory:" for the in-memory store) into `store`, checks it and sets it
-// up. On anything but Ok the store is left closed.
 // A file name as an SQLite URI: "%", "?" and "#" would otherwise be read as URI syntax.
 std::string FileUri(const std::string& file, const char* query) {
   std::string uri = "file:";
@@ -147,6 +145,8 @@ std::string FileUri(const std::string& file, const char* query) {
   return uri + "?" + query;
 }
 
+// Opens `file` (":memory:" for the in-memory store) into `store`, checks it and sets it
+// up. On anything but Ok the store is left closed.
 OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMode mode = OpenMode::ReadWrite) {
   OpenResult result;
   sqlite3* db = nullptr;
