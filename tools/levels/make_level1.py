@@ -176,7 +176,7 @@ def euler(r):
     return [round(x, 3), round(y, 3), round(z, 3)]
 
 
-CAMERA_POS = [0, 6.5, -9]
+CAMERA_POS = [0, 7, -10]
 CAMERA_ROT = [25, 0, 0]
 END_VIEW_POS = [5.0, 3.4, -10.0]  # from her feet
 END_VIEW_LOOK = [0, 1.8, 0]
@@ -259,7 +259,7 @@ def plan():
         elif kind == "queen":
             h -= t.QUEEN_HEARTS
             f += len(t.ENTOURAGE)
-            lines.append("z %5.1f queen: a duel of %d hearts (about as many of hers), %d hearts, %d followers" % (z, t.QUEEN_HEARTS, h, f))
+            lines.append("z %5.1f queen: a duel of her %d hearts (hers run out first; throws still in the air cost her a couple more), %d hearts, %d followers" % (z, t.QUEEN_HEARTS, h, f))
         elif kind == "gap":
             f -= GAP_NPCS
             lines.append("z %5.1f broken road: %d follower(s) as planks, %d left" % (z, GAP_NPCS, f))

@@ -259,7 +259,7 @@ def player():
         "HeartMoveEffectGo": asset("Effects/HeartMoveEffectGo"), "FollowEftGo": asset("Effects/FollowEftGo"),
         "LevelupEftGo": ref("Player/LevelupEft"),
         "Cloths": [{"TitleSp": asset("UI/Sprites/Title%d" % i), "ClothGo": ref("Player/Model/Cloth%d" % i)} for i in range(6)],
-        "HeartTime": 0.12, "SpaceX": 2.6, "SpaceY": 3.2,
+        "HeartTime": 0.12, "SpaceX": 2.6, "SpaceY": 2.4,
     })
     return {
         "template": "Characters/Player", "name": "Player",
