@@ -143,8 +143,9 @@ TEST_F(Level1Test, GatesComeInPairsOneOnEachSideAndNeverBothReachable) {
       return std::abs(g->transform().position().x) - box->size.x / 2;
     };
     EXPECT_LT(pair[0]->transform().position().x * pair[1]->transform().position().x, 0);
-    // The space between the two is wider than she is, so one walk takes one gate.
-    EXPECT_GT(inner(pair[0]) + inner(pair[1]), 2 * radius);
+    // The space between the two is wider than she is, with room for the physics' contact margin,
+    // so one walk takes one gate and a walk down the middle none.
+    EXPECT_GT(inner(pair[0]) + inner(pair[1]), 2 * radius + 0.4f);
   }
 }
 

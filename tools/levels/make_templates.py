@@ -26,8 +26,8 @@ from generated import write_or_check  # noqa: E402
 
 ROAD_HALF = 5.0        # half the road's width (the level's roads are 10 wide)
 LANE = 3.5             # the heroine's lane: world x from -LANE to LANE
-GATE_WIDTH = 4.4       # a gate covers one half of the road, leaving 1.1 between the pair
-GATE_X = 0.55 + GATE_WIDTH / 2  # a gate's centre off the road's middle
+GATE_WIDTH = 4.2       # a gate covers one half of the road, leaving 1.6 between the pair
+GATE_X = 0.8 + GATE_WIDTH / 2  # a gate's centre off the road's middle
 SPOT_WIDTH = 4.2       # a man's or the couple's trigger, centred on him: placed at x +-3.4 it
 SPOT_X = 3.4           # covers his half of the road from |x| 1.3 outward
 SPOT_LEAD = 6.0        # the trigger lies this far before the character, so the kiss lands near him
