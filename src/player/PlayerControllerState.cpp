@@ -177,6 +177,8 @@ void PlayerController::OnLogicInit() {
     Img = StaticTarvekHelperFunc::FindImage(canvas, "Image");
     TitleImg = StaticTarvekHelperFunc::FindImage(canvas, "Title");
     if (UIText* text = TextVal.Get()) text->SetEmpty();
+    else if (canvas->transform().Find("UIText"))
+      LogOnce("TextVal", "\"Canvas/UIText\" carries no UIText (a plain Text?); the heart number is not shown");
     // The panel faces the camera that looks at her.
     if (PlayerCamera* cam = PCamera.Get()) canvas->transform().set_eulerAngles(cam->transform().eulerAngles());
   }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/object/LayerMask.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -200,6 +202,11 @@ void Road::AddTopSurface(const std::shared_ptr<Material>& material) {
     v[n + i] = p - r * (Width / 2) + u * Height;
   }
   PutSurface(_top, "Top", material, std::move(v), StripTriangles(n));
+  // She walks on the top: its own triangles are its collider, on the layer rays look for.
+  GameObject& top = *_top.Get();
+  top.set_layer(engine::LayerMask::NameToLayer("Road"));
+  auto* collider = GetMeshComponent<engine::MeshCollider>(top.transform());
+  collider->sharedMesh = top.GetComponent<engine::MeshFilter>()->sharedMesh();
 }
 
 void Road::AddRightSurface(const std::shared_ptr<Material>& material) {

@@ -4,7 +4,9 @@
 // side walls, the front and back caps and a centre line strip just above the top.
 //
 // The road is built once, when its object is created (Awake), and on demand by PreviewMesh() for a
-// level designer. Nothing rebuilds it during play, and it adds no colliders.
+// level designer. Nothing rebuilds it during play. The top carries a MeshCollider of its own
+// triangles on the "Road" layer, so that the player stands and walks on it and rays down find it;
+// the walls, caps and line have none (her lane's bounds keep her on the road).
 #pragma once
 
 #include <memory>

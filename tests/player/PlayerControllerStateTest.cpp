@@ -13,6 +13,7 @@
 #include "platform/serialize/SceneReader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/resources/Prefab.h"
 #include "platform/tween/DOTween.h"
 #include "platform/ui/Canvas.h"
 #include "player/PlayerShowUI.h"
@@ -362,6 +363,21 @@ TEST_F(PlayerControllerStateTest, TheLevelCheckerRefusesABarOfNoHearts) {
   const auto issue = engine::ComponentRegistry::CheckRules(*p);
   ASSERT_TRUE(issue);
   EXPECT_EQ(issue->field, "MaxHeartVal");
+}
+
+TEST_F(PlayerControllerStateTest, TheHeroinesTemplateHasTheBonesAndPanelSheLooksFor) {
+  auto heroine = engine::Resources::Load<engine::Prefab>("Characters/Player");
+  ASSERT_TRUE(heroine);
+  engine::GameObject* go = engine::GameObject::Instantiate(*heroine);
+  go->SetActive(false);
+  go->AddComponent<engine::Rigidbody>();
+  go->AddComponent<PlayerMovePart>();
+  auto* p = go->AddComponent<PlayerController>();
+  go->SetActive(true);
+  EXPECT_TRUE(p->PAnimator);
+  EXPECT_TRUE(p->handTrL && p->handTrR);
+  EXPECT_TRUE(p->CanvasGo && p->FillImg && p->Img && p->TitleImg);
+  EXPECT_EQ(CountFragment(LogLevel::Error, "hand bones"), 0);
 }
 
 // No package (so no tip template), no camera, model, canvas, body, move part, outfits or effect.

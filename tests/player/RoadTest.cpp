@@ -6,17 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/log/LogCapture.h"
+#include "platform/object/LayerMask.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "player/PlayerMovePart.h"
 #include "support/TestEngine.h"
 
 namespace cw {
@@ -370,6 +379,135 @@ TEST_F(RoadTest, TheFirstLevelHasALongWindingRoadThatRisesAndFalls) {
     if (std::abs(frames[i].position.z) < std::abs(frames[nearest].position.z)) nearest = i;
   EXPECT_NEAR((top.vertices()[nearest].y + top.vertices()[n + nearest].y) / 2, 0, 0.05f);
   EXPECT_EQ(world_.log().Count(LogLevel::Error), 0);
+}
+
+
+// The road carries her: the top is a collider on the "Road" layer that rays find and that a
+// capsule with gravity stands and walks on.
+
+// The road's top under (x, z), by a ray straight down on the "Road" layer; NaN off the road.
+float SurfaceY(float x, float z) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast({x, 50, z}, {0, -1, 0}, hit, 100.0f, engine::LayerMask::GetMask({"Road"})))
+    return std::numeric_limits<float>::quiet_NaN();
+  return hit.point.y;
+}
+
+// A player-like walker: a capsule of height 2 whose feet are at its object's position.
+GameObject* Walker(const Vector3& at) {
+  GameObject* go = GameObject::Create("Walker");
+  go->transform().set_position(at);
+  auto* rb = go->AddComponent<engine::Rigidbody>();
+  rb->constraints = engine::RigidbodyConstraints::FreezeRotation;
+  auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+  capsule->center = {0, 1, 0};
+  capsule->radius = 0.4f;
+  capsule->height = 2;
+  return go;
+}
+
+TEST_F(RoadTest, TheTopIsAColliderOnTheRoadLayerThatRaysFind) {
+  Road& road = MakeRoad({.nodes = Straight()});
+  GameObject* top = road.top();
+  EXPECT_EQ(top->layer(), engine::LayerMask::NameToLayer("Road"));
+  auto* collider = top->GetComponent<engine::MeshCollider>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->mesh(), top->GetComponent<engine::MeshFilter>()->sharedMesh());
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({1.5f, 15, 12}, {0, -1, 0}, hit, 100.0f, engine::LayerMask::GetMask({"Road"})));
+  EXPECT_EQ(hit.collider, collider);
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  // Beside the road (width 4) a ray finds nothing; the walls, caps and line have no collider.
+  EXPECT_TRUE(std::isnan(SurfaceY(2.5f, 12)));
+  for (GameObject* other : {road.left(), road.right(), road.front(), road.back(), road.line()})
+    EXPECT_EQ(other->GetComponent<engine::Collider>(), nullptr) << other->name();
+}
+
+TEST_F(RoadTest, ARebuildGivesTheColliderTheNewTop) {
+  Road& road = MakeRoad({.nodes = Straight()});
+  road.Height = 3;
+  road.PreviewMesh();
+  auto* collider = road.top()->GetComponent<engine::MeshCollider>();
+  EXPECT_EQ(collider->mesh(), road.top()->GetComponent<engine::MeshFilter>()->sharedMesh());
+  EXPECT_NEAR(SurfaceY(0, 12), 3, 1e-4f);
+  EXPECT_EQ(road.top()->GetComponents<engine::MeshCollider>().size(), 1u);
+}
+
+TEST_F(RoadTest, ACapsuleDroppedOnTheRoadLandsOnItsTop) {
+  MakeRoad({.nodes = Straight()});
+  GameObject* walker = Walker({0.5f, 4, 8});
+  for (int i = 0; i < 150; ++i) world_.engine().Frame(0.02f);
+  EXPECT_NEAR(walker->transform().position().y, 1, 0.03f);
+  EXPECT_LT(std::abs(walker->GetComponent<engine::Rigidbody>()->velocity.y), 0.05f);
+}
+
+TEST_F(RoadTest, SheWalksUpAndDownARiseWithoutSinkingThrough) {
+  // Flat, up 1.5 over 12 units, flat, down again, flat.
+  MakeRoad({.nodes = {{0, 0, -5}, {0, 0, 10}, {0, 1.5f, 22}, {0, 1.5f, 30}, {0, 0, 42}, {0, 0, 70}},
+            .nodeCount = 300,
+            .width = 6});
+  GameObject* walker = Walker({0, 1.5f, 0});
+  auto* move = walker->AddComponent<PlayerMovePart>();
+  for (int i = 0; i < 60; ++i) world_.engine().Frame(0.02f);  // she lands first
+  ASSERT_NEAR(walker->transform().position().y, SurfaceY(0, 0), 0.03f);
+  move->CanMove = true;
+  float highest = 0, worstBelow = 0, worstAbove = 0;
+  int frames = 0;
+  while (walker->transform().position().z < 55) {
+    world_.engine().Frame(0.02f);
+    const Vector3 p = walker->transform().position();
+    const float surface = SurfaceY(p.x, p.z);
+    ASSERT_FALSE(std::isnan(surface)) << "off the road at z " << p.z;
+    worstBelow = std::max(worstBelow, surface - p.y);
+    worstAbove = std::max(worstAbove, p.y - surface);
+    highest = std::max(highest, p.y);
+    ASSERT_LT(++frames, 2000) << "she stopped at z " << p.z;
+  }
+  EXPECT_GT(highest, 2.45f);  // over the top of the rise (2.5)
+  // Each frame's step forward goes a little into the climb, and the next physics step lifts her
+  // out again: a few centimetres, never through.
+  EXPECT_LT(worstBelow, 0.1f);
+  EXPECT_LT(worstAbove, 0.15f);  // nor flying off where it falls away
+  const Vector3 end = walker->transform().position();
+  EXPECT_NEAR(end.y, SurfaceY(end.x, end.z), 0.03f);
+}
+
+TEST_F(RoadTest, ACapsuleWalksTheWholeFirstLevelRoadOnItsTop) {
+  ASSERT_NE(world_.engine().sceneManager().LoadSceneNow(1), nullptr);
+  Road* road = GameObject::Find("Road")->GetComponent<Road>();
+  const auto& frames = road->curveFrames();
+  ASSERT_GE(frames.size(), 2u);
+  // The centre line's x at z, where a player steering along the middle would be.
+  auto centreX = [&](float z) {
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+      const Vector3 a = frames[i].position, b = frames[i + 1].position;
+      if (z >= a.z && z <= b.z && b.z > a.z) return a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
+    }
+    return z < frames.front().position.z ? frames.front().position.x : frames.back().position.x;
+  };
+  const float startZ = frames.front().position.z + 2, endZ = frames.back().position.z - 2;
+  GameObject* walker = Walker({centreX(startZ), SurfaceY(centreX(startZ), startZ) + 0.5f, startZ});
+  auto* move = walker->AddComponent<PlayerMovePart>();
+  for (int i = 0; i < 60; ++i) world_.engine().Frame(0.02f);
+  move->CanMove = true;
+  float worstBelow = 0, worstAbove = 0;
+  int steps = 0;
+  while (walker->transform().position().z < endZ) {
+    Vector3 p = walker->transform().position();
+    p.x = centreX(p.z);
+    walker->transform().set_position(p);
+    world_.engine().Frame(0.02f);
+    p = walker->transform().position();
+    const float surface = SurfaceY(p.x, p.z);
+    ASSERT_FALSE(std::isnan(surface)) << "off the road at z " << p.z;
+    worstBelow = std::max(worstBelow, surface - p.y);
+    worstAbove = std::max(worstAbove, p.y - surface);
+    ASSERT_LT(++steps, 20000) << "she stopped at z " << p.z;
+  }
+  // At her walking speed she stays within a few centimetres of the top over the whole road.
+  EXPECT_LT(worstBelow, 0.1f);
+  EXPECT_LT(worstAbove, 0.1f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Collider: the base of the box, sphere and capsule colliders. A collider on an object with a
+// Collider: the base of the box, sphere, capsule and mesh colliders. A collider on an object with a
 // Rigidbody (or below one) is part of that body; one without is static and follows its
 // transform if moved. A trigger collider does not block: it reports OnTriggerEnter and
 // OnTriggerExit, once each per overlap, to the components of both objects when a body (or a
@@ -41,6 +41,8 @@ class Collider : public Component {
  protected:
   // The primitive with its sizes scaled by the absolute lossy scale; pose left at the origin.
   virtual ColliderShape ScaledShape(const Vector3& absScale) const = 0;
+  // True for a collider that never becomes part of a body (a triangle mesh): it stays static.
+  virtual bool staticOnly() const { return false; }
 
  private:
   friend class PhysicsWorld;

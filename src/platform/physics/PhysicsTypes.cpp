@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -12,6 +13,7 @@ void RegisterPhysicsTypes() {
   BoxCollider::Register();
   SphereCollider::Register();
   CapsuleCollider::Register();
+  MeshCollider::Register();
 }
 
 }  // namespace engine

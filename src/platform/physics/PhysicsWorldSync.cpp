@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorldInternal.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 // Colliders and bodies into Bullet before a step or a query, and the bodies' poses back after it.
 namespace engine {
@@ -33,8 +34,37 @@ bool SameDims(const ColliderShape& a, const ColliderShape& b) {
       return close(a.radius, b.radius);
     case ColliderShape::Kind::Capsule:
       return a.direction == b.direction && close(a.radius, b.radius) && close(a.height, b.height);
+    case ColliderShape::Kind::Mesh:
+      return a.mesh == b.mesh && a.meshVersion == b.meshVersion && close(a.meshScale.x, b.meshScale.x) && close(a.meshScale.y, b.meshScale.y) &&
+             close(a.meshScale.z, b.meshScale.z);
   }
   return false;
+}
+
+// A static triangle mesh that owns its triangles (Bullet's shape only points at them).
+struct OwnedMeshShape : btBvhTriangleMeshShape {
+  explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> triangles)
+      : btBvhTriangleMeshShape(triangles.get(), true), data(std::move(triangles)) {}
+  std::unique_ptr<btTriangleMesh> data;
+};
+
+std::unique_ptr<btCollisionShape> MakeMeshShape(const ColliderShape& s) {
+  auto triangles = std::make_unique<btTriangleMesh>(true, false);
+  if (s.mesh) {
+    const std::vector<Vector3>& v = s.mesh->vertices();
+    const std::vector<int>& tri = s.mesh->triangles();
+    const int n = static_cast<int>(v.size());
+    for (size_t k = 0; k + 2 < tri.size(); k += 3) {
+      const int i0 = tri[k], i1 = tri[k + 1], i2 = tri[k + 2];
+      if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+      const Vector3 a = v[i0] * s.meshScale, b = v[i1] * s.meshScale, c = v[i2] * s.meshScale;
+      if (glm::length(glm::cross(b - a, c - a)) < 1e-10f) continue;  // no area: nothing to touch
+      triangles->addTriangle(ToBt(a), ToBt(b), ToBt(c), false);
+    }
+  }
+  // Bullet cannot build a tree over no triangles.
+  if (triangles->getNumTriangles() == 0) return std::make_unique<btEmptyShape>();
+  return std::make_unique<OwnedMeshShape>(std::move(triangles));
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
@@ -56,6 +86,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
       if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
+    case ColliderShape::Kind::Mesh:
+      return MakeMeshShape(s);
   }
   return std::make_unique<btSphereShape>(kTiny);
 }
@@ -150,7 +182,7 @@ void PhysicsWorldImpl::Place(PhysicsColliderRecord& rec, PhysicsBodyRecord* owne
 
 void PhysicsWorldImpl::SyncCollider(PhysicsColliderRecord& rec) {
   Collider& c = *rec.collider;
-  PhysicsBodyRecord* owner = OwnerOf(rec);
+  PhysicsBodyRecord* owner = c.staticOnly() ? nullptr : OwnerOf(rec);
   const ColliderShape s = c.WorldShape();
   const bool trigger = c.isTrigger;
   Vector3 relPos{0, 0, 0};

@@ -96,7 +96,7 @@ bool SceneReader::ReadTransformAndFlags(const Json& entry, GameObject& go, ReadC
 }
 
 GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth) {
-  if (!OnlyKeys(entry, {"template", "name", "active", "layer", "position", "rotation", "scale", "overrides"}, ctx,
+  if (!OnlyKeys(entry, {"template", "name", "active", "layer", "position", "rotation", "scale", "components", "children", "overrides"}, ctx,
                 "a template instance"))
     return nullptr;
   JsonPathScope scope(ctx, "template");
@@ -128,14 +128,51 @@ GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* pare
     return go;  // the caller drops the half-built tree
   }
   ctx.jsonPath.resize(ctx.jsonPath.size() - std::string("/template").size());
-  // Overrides are this file's: their references are paths of this file, so an instance's field
-  // can name an object placed elsewhere in the scene.
-  if (ReadTransformAndFlags(entry, *go, ctx) && entry.contains("overrides")) {
+  // Added components and overrides are this file's: their references are paths of this file, so
+  // an instance's field can name an object placed elsewhere in the scene.
+  bool ok = ReadTransformAndFlags(entry, *go, ctx);
+  if (ok && entry.contains("components")) {
+    JsonPathScope components(ctx, "components");
+    ok = ReadComponents(entry["components"], *go, ctx);
+  }
+  if (ok && entry.contains("children")) {
+    JsonPathScope children(ctx, "children");
+    ok = ReadChildren(entry["children"], *go, scene, ctx, depth);
+  }
+  if (ok && entry.contains("overrides")) {
     JsonPathScope overrides(ctx, "overrides");
     ReadOverrides(entry["overrides"], *go, ctx);
   }
   ctx.jsonPath += "/template";
   return go;
+}
+
+bool SceneReader::ReadComponents(const Json& list, GameObject& go, ReadContext& ctx) {
+  if (!list.is_array()) return ctx.Fail("an array of components", &list);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonPathScope item(ctx, std::to_string(i));
+    const Json& c = list[i];
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      return ctx.Fail("a component {\"type\": \"Name\", \"fields\": {...}}", &c);
+    if (!OnlyKeys(c, {"type", "enabled", "fields"}, ctx, "a component")) return false;
+    const ComponentType* type = ComponentRegistry::Find(c["type"].get<std::string>());
+    if (!type) {
+      JsonPathScope typeScope(ctx, "type");
+      return ctx.Fail("a registered component type", &c["type"]);
+    }
+    if (!ReadComponentValues(*type->add(go), *type, c, ctx)) return false;
+  }
+  return true;
+}
+
+bool SceneReader::ReadChildren(const Json& list, GameObject& go, Scene& scene, ReadContext& ctx, int depth) {
+  if (!list.is_array()) return ctx.Fail("an array of object entries", &list);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonPathScope item(ctx, std::to_string(i));
+    ReadObject(list[i], &go.transform(), scene, ctx, depth);
+    if (ctx.failed()) return false;
+  }
+  return true;
 }
 
 bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadContext& ctx) {
@@ -195,41 +232,11 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
 
   if (entry.contains("components")) {
     JsonPathScope scope(ctx, "components");
-    const Json& list = entry["components"];
-    if (!list.is_array()) {
-      ctx.Fail("an array of components", &list);
-      return go;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-      JsonPathScope item(ctx, std::to_string(i));
-      const Json& c = list[i];
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        ctx.Fail("a component {\"type\": \"Name\", \"fields\": {...}}", &c);
-        return go;
-      }
-      if (!OnlyKeys(c, {"type", "enabled", "fields"}, ctx, "a component")) return go;
-      const std::string typeName = c["type"].get<std::string>();
-      const ComponentType* type = ComponentRegistry::Find(typeName);
-      if (!type) {
-        JsonPathScope typeScope(ctx, "type");
-        ctx.Fail("a registered component type", &c["type"]);
-        return go;
-      }
-      if (!ReadComponentValues(*type->add(*go), *type, c, ctx)) return go;
-    }
+    if (!ReadComponents(entry["components"], *go, ctx)) return go;
   }
   if (entry.contains("children")) {
     JsonPathScope scope(ctx, "children");
-    const Json& list = entry["children"];
-    if (!list.is_array()) {
-      ctx.Fail("an array of object entries", &list);
-      return go;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-      JsonPathScope item(ctx, std::to_string(i));
-      ReadObject(list[i], &go->transform(), scene, ctx, depth);
-      if (ctx.failed()) return go;
-    }
+    ReadChildren(entry["children"], *go, scene, ctx, depth);
   }
   return go;
 }

@@ -32,6 +32,10 @@ class SceneReader {
   static GameObject* ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
   static GameObject* ReadTemplateInstance(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);
   static bool ReadOverrides(const Json& list, GameObject& instance, ReadContext& ctx);
+  // A "components" list: each entry added to go and its fields read.
+  static bool ReadComponents(const Json& list, GameObject& go, ReadContext& ctx);
+  // A "children" list: each entry built under go, after the children it has.
+  static bool ReadChildren(const Json& list, GameObject& go, Scene& scene, ReadContext& ctx, int depth);
   static bool ReadTransformAndFlags(const Json& entry, GameObject& go, ReadContext& ctx);
   static bool RunFixups(ReadContext& ctx);
 };

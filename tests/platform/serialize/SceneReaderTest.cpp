@@ -219,6 +219,40 @@ TEST_F(SceneReaderTest, ReferencesCrossAnInstancesBoundaryBothWays) {
   EXPECT_EQ(sign.GetComponent<Probe>()->peer.Get(), roots[0]->GetComponent<Probe>());
 }
 
+TEST_F(SceneReaderTest, AnInstanceTakesComponentsAndChildrenOfItsOwnThatNameItsPartsAndTheScene) {
+  pkg_.AddTemplate("Prefab/Sign", kSign);
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"template": "Prefab/Sign", "name": "Post", "components": [
+        {"type": "Probe", "fields": {"tag": "post", "target": {"ref": "Post/Board/Face"}, "peer": {"ref": "Other"}}}],
+        "children": [{"name": "Extra", "components": [{"type": "Probe", "fields": {"tag": "extra", "target": {"ref": "Post/Board"}}}]}],
+        "overrides": [{"type": "Probe", "fields": {"count": 7}}, {"child": "Extra", "type": "Probe", "fields": {"count": 4}}]},
+      {"name": "Other", "components": [{"type": "Probe", "fields": {"tag": "other", "count": 3}}]}]})",
+                   error))
+      << error;
+  GameObject& post = *scene_->GetRootGameObjects()[0];
+  const auto probes = post.GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u);  // the template's, then the added one
+  EXPECT_EQ(probes[0]->tag, "sign");
+  EXPECT_EQ(probes[0]->count, 7);  // an override sets the first of its type
+  EXPECT_EQ(probes[1]->tag, "post");
+  EXPECT_EQ(probes[1]->target.Get(), &post.transform().Find("Board/Face")->gameObject());
+  ASSERT_TRUE(probes[1]->peer);
+  EXPECT_EQ(probes[1]->peer->tag, "other");
+  // The added child comes after the template's own and is a part an override can reach.
+  ASSERT_EQ(post.transform().childCount(), 2);
+  Probe* extra = post.transform().GetChild(1)->gameObject().GetComponent<Probe>();
+  ASSERT_TRUE(extra);
+  EXPECT_EQ(extra->tag, "extra");
+  EXPECT_EQ(extra->count, 4);
+  EXPECT_EQ(extra->target.Get(), &post.transform().Find("Board")->gameObject());
+
+  // A bad added component refuses the file with its path.
+  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"template": "Prefab/Sign", "components": [{"type": "Nope"}]}]})", error));
+  EXPECT_EQ(error, "test.json: /objects/0/components/0/type: expected a registered component type, got \"Nope\"");
+}
+
 TEST_F(SceneReaderTest, ABadOverrideIsRefusedWithItsPath) {
   pkg_.AddTemplate("Prefab/Sign", kSign);
   StartEngine();
