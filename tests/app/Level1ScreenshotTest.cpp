@@ -59,9 +59,13 @@ TEST_F(Level1Screenshot, TheRoadFillsTheLowerMiddleUnderTheSkyWithItsEdgesWhereT
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   Camera* cam = Camera::main();
   ASSERT_TRUE(cam);
+  // The level's first road, the one under her at the start (a broken or raised stretch further on
+  // is a road of its own).
   MeshRenderer* top = nullptr;
   for (MeshRenderer* r : MeshRenderer::All())
-    if (r->gameObject().name() == "Top" && r->material && r->material->name() == "Top") top = r;
+    if (!top && r->gameObject().name() == "Top" && r->material && r->material->name() == "Top" &&
+        r->transform().parent() && r->transform().parent()->gameObject().name() == "Road")
+      top = r;
   ASSERT_TRUE(top) << "no road top surface in scene 1";
   const auto mesh = top->filter()->sharedMesh();
   ASSERT_TRUE(mesh);

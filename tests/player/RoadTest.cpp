@@ -345,34 +345,43 @@ TEST(RoadSceneTest, ARoadInASceneFileIsBuiltBeforeTheFirstFrame) {
   EXPECT_EQ(road->top()->scene(), scene);
 }
 
-TEST_F(RoadTest, TheFirstLevelHasALongWindingRoadThatRisesAndFalls) {
+TEST_F(RoadTest, TheFirstLevelsRoadsRunLongRiseAndFallAndWindGently) {
   engine::Scene* scene = world_.engine().sceneManager().LoadSceneNow(1);
   ASSERT_NE(scene, nullptr) << (world_.log().Lines().empty() ? "" : world_.log().Lines().back().text);
-  GameObject* go = GameObject::Find("Road");
-  ASSERT_NE(go, nullptr);
-  Road* road = go->GetComponent<Road>();
-  ASSERT_NE(road, nullptr);
-  EXPECT_GE(road->PathNodes.size(), 40u);
-  EXPECT_GE(road->NodeCount, 300);
-  EXPECT_GE(road->Width, 6);
-  EXPECT_LE(road->Width, 8);
-  EXPECT_GE(road->Height, 1);
-  EXPECT_LE(road->Height, 2);
-  for (auto* m : {road->TopMaterial.get(), road->ForntMaterial.get(), road->LeftMaterial.get(), road->LineMaterial.get()})
-    EXPECT_NE(m, nullptr);
-  float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
-  for (const auto& f : road->curveFrames()) {
-    minY = std::min(minY, f.position.y);
-    maxY = std::max(maxY, f.position.y);
-    minX = std::min(minX, f.position.x);
-    maxX = std::max(maxX, f.position.x);
+  // Three roads: the start, the far side of the gap, the raised stretch to the finish.
+  std::vector<Road*> roads;
+  for (const char* name : {"Road", "Road2", "Road3"}) {
+    GameObject* go = GameObject::Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    roads.push_back(go->GetComponent<Road>());
+    ASSERT_NE(roads.back(), nullptr) << name;
   }
-  EXPECT_GT(maxY - minY, 4);
-  EXPECT_GT(maxX - minX, 2);
-  const auto& frames = road->curveFrames();
-  EXPECT_GT(frames.back().position.z - frames.front().position.z, 300);
-  // The player starts on the road's top at the origin.
-  const Mesh& top = MeshOf(road->top());
+  float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
+  for (Road* road : roads) {
+    SCOPED_TRACE(road->gameObject().name());
+    EXPECT_GE(road->PathNodes.size(), 10u);
+    EXPECT_GE(road->NodeCount, 100);
+    // Wide enough for her lane and the gates' pairs side by side.
+    EXPECT_GE(road->Width, 8);
+    EXPECT_LE(road->Width, 12);
+    EXPECT_GE(road->Height, 1);
+    for (auto* m : {road->TopMaterial.get(), road->ForntMaterial.get(), road->LeftMaterial.get(), road->LineMaterial.get()})
+      EXPECT_NE(m, nullptr);
+    for (const auto& f : road->curveFrames()) {
+      minY = std::min(minY, f.position.y + road->Height);
+      maxY = std::max(maxY, f.position.y + road->Height);
+      minX = std::min(minX, f.position.x);
+      maxX = std::max(maxX, f.position.x);
+    }
+  }
+  EXPECT_GT(maxY - minY, 3);
+  // It winds, but little: her lane is a fixed band of world x.
+  EXPECT_GT(maxX - minX, 0.5f);
+  EXPECT_LT(maxX - minX, 2);
+  EXPECT_GT(roads.back()->curveFrames().back().position.z - roads.front()->curveFrames().front().position.z, 300);
+  // The player starts on the first road's top at the origin.
+  const auto& frames = roads.front()->curveFrames();
+  const Mesh& top = MeshOf(roads.front()->top());
   const int n = top.vertexCount() / 2;
   int nearest = 0;
   for (int i = 0; i < n; ++i)
@@ -380,7 +389,6 @@ TEST_F(RoadTest, TheFirstLevelHasALongWindingRoadThatRisesAndFalls) {
   EXPECT_NEAR((top.vertices()[nearest].y + top.vertices()[n + nearest].y) / 2, 0, 0.05f);
   EXPECT_EQ(world_.log().Count(LogLevel::Error), 0);
 }
-
 
 // The road carries her: the top is a collider on the "Road" layer that rays find and that a
 // capsule with gravity stands and walks on.

@@ -23,7 +23,7 @@ from generated import write_or_check  # noqa: E402
 
 ROOT = "Characters"
 # The label type the game reads counters through; the game's own label derives from it.
-LABEL_TYPE = "Text"
+LABEL_TYPE = "UIText"
 
 # ---------------------------------------------------------------------------------------------
 # Meshes (shared by every character; sizes are unit or absolute as noted)
@@ -178,7 +178,7 @@ def player_canvas():
         image("Image", (176, 26), (0, 0), (0.42, 0.18, 0.32, 0.85)),
         image("Fill", (168, 18), (0, 0), (1.0, 0.4, 0.66, 1), type=3, fillMethod=0, fillOrigin=0, fillAmount=0.05),
         text,
-        image("Title", (150, 34), (0, 96), (1.0, 0.78, 0.3, 1)),
+        image("Title", (150, 36), (0, 96), (1, 1, 1, 1), preserveAspect=True),  # the title badge sprite in its own colours
     ])
 
 

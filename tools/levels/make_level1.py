@@ -44,8 +44,12 @@ def bump(z, a, b, h):
     return h * math.sin(math.pi * (z - a) / (b - a)) ** 2
 
 
-def top(z):
-    if z >= STEP_Z:
+def top(z, raised=None):
+    # raised: on the raised road (by default, from the step on); the road before the step ends
+    # at the step at its own height.
+    if raised is None:
+        raised = z >= STEP_Z
+    if raised:
         return t.STEP_HEIGHT + bump(z, 248, 292, 1.2)
     return bump(z, 28, 88, 1.7) + bump(z, 92, 138, -0.9) + bump(z, 160, 222, 1.4)
 
@@ -63,12 +67,12 @@ def centre_x(z):
     return fade * (0.45 * math.sin(z / 21.0) + 0.25 * math.sin(z / 9.0 + 1.0))
 
 
-def road(name, z0, z1, height=ROAD_HEIGHT):
+def road(name, z0, z1, height=ROAD_HEIGHT, raised=False):
     n = max(2, int(round((z1 - z0) / 6.0)))
     nodes = []
     for i in range(n + 1):
         z = z0 + (z1 - z0) * i / n
-        nodes.append([round(centre_x(z), 3), round(top(z) - height, 3), round(z, 3)])
+        nodes.append([round(centre_x(z), 3), round(top(z, raised) - height, 3), round(z, 3)])
     return {
         "name": name, "layer": "Road",
         "components": [{"type": "Road", "fields": {
@@ -207,7 +211,7 @@ def scene_objects(existing):
         "Props": props(),
         "Road": road("Road", START_Z, GAP_START),
         "Road2": road("Road2", GAP_END, STEP_Z),
-        "Road3": road("Road3", STEP_Z, END_Z, height=t.STEP_HEIGHT + ROAD_HEIGHT),
+        "Road3": road("Road3", STEP_Z, END_Z, height=t.STEP_HEIGHT + ROAD_HEIGHT, raised=True),
     }
     kept = [o for o in existing if o.get("name") not in OWNED]
     # Cameras and the player first, then the kept lighting, the track, the roads, the rest.
