@@ -60,9 +60,10 @@ class AutoPlanner {
     float bodyRadius = 0.5f;  // half the player's width: she touches what lies within it
   };
 
-  // Hearts a duel against n hearts is reckoned to cost: her throws race the rival's, and her
-  // last heart lands after his last throw.
-  int duelSpare = 1;
+  // A duel against n hearts is reckoned to cost her n + duelSpare: her throws race the rival's,
+  // and the one that ends it lands a throw or two after the rival's last.
+  static constexpr int kDuelSpare = 2;
+  int duelSpare = kDuelSpare;
 
   Plan PlanFrom(State start, const std::vector<Item>& ahead, const Lane& lane) const;
 

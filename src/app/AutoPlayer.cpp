@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/level/LevelManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
@@ -202,18 +204,34 @@ std::vector<AutoPlanner::Item> AutoPlayer::ReadTrack(const PlayerController& pla
 void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPlanner::Item>& ahead) {
   const AutoPlanner::State now{player.HeartVal(), LiveCount(player.FollowNps)};
   const AutoPlanner::Lane lane = ReadLane(player);
-  // Reckon duels with a heart to spare; where no such way wins, take the one that wins if the
-  // race goes her way.
-  planner_.duelSpare = 1;
-  plan_ = planner_.PlanFrom(now, ahead, lane);
-  if (!plan_.wins) {
-    planner_.duelSpare = 0;
-    AutoPlanner::Plan bolder = planner_.PlanFrom(now, ahead, lane);
-    if (bolder.wins) plan_ = std::move(bolder);
+  // Reckon duels with hearts to spare (both sides throw before the last heart lands); where no
+  // such way wins, take one that wins if the race goes her way.
+  for (int spare = AutoPlanner::kDuelSpare; spare >= 0; --spare) {
+    planner_.duelSpare = spare;
+    AutoPlanner::Plan p = planner_.PlanFrom(now, ahead, lane);
+    if (p.wins || spare == AutoPlanner::kDuelSpare) plan_ = std::move(p);
+    if (plan_.wins) break;
   }
   plan_.after.insert(plan_.after.begin(), now);  // after[0]: before the first row
   planned_ = true;
   ++replans_;
+  // One line a plan, for designers: where the bot thinks the level goes from here.
+  char head[160];
+  std::snprintf(head, sizeof head, "Autoplay: at z %.1f with %d hearts and %d followers, %zu rows ahead: ",
+                player.transform().position().z, now.hearts, now.followers, plan_.rows.size());
+  std::string line = head;
+  if (plan_.wins)
+    line += "a win, " + std::to_string(plan_.end.hearts) + " hearts x" + std::to_string(plan_.multiplier) + " = " +
+            std::to_string(plan_.payout);
+  else
+    line += "no way to win found";
+  line += "; x:";
+  for (const auto& row : plan_.rows) {
+    char x[24];
+    std::snprintf(x, sizeof x, " %.2f%s", row.x, row.ids.empty() ? "(by)" : "");
+    line += x;
+  }
+  engine::Log::Info(line);
 }
 
 float AutoPlayer::TargetX(float z, float bodyRadius) const {
@@ -257,11 +275,15 @@ void AutoPlayer::Steer(const PlayerController& player, float targetX, float fram
     d.y = finger_.ySign * std::sqrt(std::max(0.0f, 1.0f / (cosine * cosine) - 1.0f));
     finger_.ySign = -finger_.ySign;
   }
-  const engine::Vector2 to = finger_.at + d;
+  // Keep the finger on the glass: a drag is cut short at the edge; with no room left it lifts,
+  // and comes down again in the middle next frame.
   const float margin = 20;
-  if (to.x < margin || to.x > engine::Screen::width() - margin || to.y < margin ||
-      to.y > engine::Screen::height() - margin) {
-    // Out of room on the glass: lift the finger; it comes down again in the middle next frame.
+  const float left = margin, right = engine::Screen::width() - margin;
+  const float bottom = margin, top = engine::Screen::height() - margin;
+  if (finger_.at.y + d.y < bottom || finger_.at.y + d.y > top) d.y = -d.y;
+  d.x = std::clamp(finger_.at.x + d.x, left, right) - finger_.at.x;
+  const engine::Vector2 to = finger_.at + d;
+  if (std::abs(d.x) < 1 || to.y < bottom || to.y > top) {
     Lift();
     finger_.lifting = true;
     return;

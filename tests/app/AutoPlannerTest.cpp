@@ -103,7 +103,7 @@ TEST(AutoPlanner, KeepsHeartsForAComingDuel) {
   t.Add(Kind::Man, 1, 3);
   t.NextRow();
   Item& rival = t.Add(Kind::Rival, -4, 4);
-  rival.npcHearts = 4;
+  rival.npcHearts = 2;  // a duel costs her 2 + duelSpare
   rival.companions = 2;
   t.NextRow();
   t.Finish(2, {2, 5});
