@@ -203,7 +203,9 @@ Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful
       run.followers += 1;
     } else if (e->IsWomanNpc()) {
       auto* queen = dynamic_cast<cw::NpcController*>(e->NpcTr.Get());
-      run.hearts -= queen->NpcHearts;  // the duel is a race of hearts: about as many as hers
+      // The duel is a race of hearts: as many as hers, and the two or so still in the air when
+      // her last one lands.
+      run.hearts -= queen->NpcHearts + 2;
       if (run.hearts <= 0) break;
       run.followers += static_cast<int>(queen->NpcTrs.size());
     } else if (e->IsNeedNpc()) {
