@@ -19,9 +19,11 @@
 
 #include "app/App.h"
 #include "app/AutoPlayer.h"
+#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/Time.h"
 #include "platform/window/Window.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
@@ -51,6 +53,7 @@ std::unique_ptr<cw::App> NewApp(const std::filesystem::path& dataDir, bool headl
 }
 
 cw::PlayerController* Player() {
+  if (!engine::Engine::Exists()) return nullptr;
   engine::GameObject* go = engine::GameObject::Find("Player");
   return go ? go->GetComponent<cw::PlayerController>() : nullptr;
 }
@@ -102,9 +105,10 @@ BENCHMARK(BM_Level1ByTheBot)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // One iteration is one frame inside the window pred marks; a fresh run is played up to it
 // (untimed) whenever it closes. Reports the slowest frame too.
 void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
+  int mostFollowers = 0;
   std::unique_ptr<cw::App> app;
   std::filesystem::path dir;
-  double slowest = 0;
+  double slowest = 0, winFrame = 0;
   long long windows = 0;
   auto reopen = [&] {
     app.reset();
@@ -126,9 +130,17 @@ void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     app->Frame();
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // The frame of the win writes the stored level (a synchronous write to disk): kept apart.
+    if (app->outcome() && app->outcome()->frame == engine::Time::frameCount())
+      winFrame = std::max(winFrame, ms);
+    else
+      slowest = std::max(slowest, ms);
+    if (cw::PlayerController* p = Player()) mostFollowers = std::max(mostFollowers, static_cast<int>(p->FollowNps.size()));
   }
   state.counters["slowest_ms"] = slowest;
+  if (winFrame > 0) state.counters["win_frame_ms"] = winFrame;
+  state.counters["followers"] = mostFollowers;
   state.counters["runs"] = static_cast<double>(windows);
   app.reset();
   if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -137,10 +149,7 @@ void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
 void BM_Level1DuelFrame(benchmark::State& state) { BusiestFrames(state, InDuel); }
 BENCHMARK(BM_Level1DuelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_Level1FinishFrame(benchmark::State& state) {
-  BusiestFrames(state, AtFinish);
-  if (cw::PlayerController* p = Player()) state.counters["followers"] = static_cast<double>(p->FollowNps.size());
-}
+void BM_Level1FinishFrame(benchmark::State& state) { BusiestFrames(state, AtFinish); }
 BENCHMARK(BM_Level1FinishFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The windowed frame at the finish (the bot's run, at the headless frame time, rendered), with its
@@ -170,12 +179,17 @@ void BM_Level1FinishWindowedFrame(benchmark::State& state) {
       glFinish();
       window->Swap();
     };
+    // The walk to the finish is played without drawing (the game does not depend on it).
+    auto step = [&] {
+      window->PollEvents();
+      app->Frame();
+    };
     for (int i = 0; i < 100 && !(Player() && Player()->MovePart.Get() && Player()->MovePart->CanMove); ++i) frame();
     const double startCalls = renderer->stats().drawCalls;
     int mostFollowers = 0;
     bool reached = false;
     for (int i = 0; i < cw::App::kAutoplayFrameLimit && !app->outcome(); ++i) {
-      frame();
+      step();
       if (cw::PlayerController* p = Player()) mostFollowers = std::max(mostFollowers, static_cast<int>(p->FollowNps.size()));
       if ((reached = AtFinish())) break;
     }

@@ -88,11 +88,26 @@ int MultiplierBelow(engine::Vector3 p) {
 
 PlayerController* AutoPlayer::FindPlayer() {
   if (PlayerController* p = player_.Get()) return p;
-  if (LevelManager* manager = LevelManager::Ins.Get())
-    if (PlayerController* p = manager->Player.Get()) return (player_ = p).Get();
-  if (engine::GameObject* named = engine::GameObject::Find("Player"))
-    if (auto* p = named->GetComponent<PlayerController>()) return (player_ = p).Get();
-  return nullptr;
+  PlayerController* found = nullptr;
+  if (LevelManager* manager = LevelManager::Ins.Get()) found = manager->Player.Get();
+  if (engine::GameObject* named = found ? nullptr : engine::GameObject::Find("Player"))
+    found = named->GetComponent<PlayerController>();
+  if (found) {
+    player_ = found;
+    bodyRadius_ = -1;  // a new level: her size is read again
+  }
+  return found;
+}
+
+const std::vector<engine::ObjectRef<ColliderEntity>>& AutoPlayer::Triggers() {
+  engine::Scene* active = engine::Engine::Current().activeScene();
+  const int handle = active ? active->handle() : -1;
+  if (handle != triggersScene_) {
+    triggersScene_ = handle;
+    triggers_.clear();
+    for (ColliderEntity* e : AllInLoadedScenes<ColliderEntity>()) triggers_.emplace_back(e);
+  }
+  return triggers_;
 }
 
 AutoPlanner::Lane AutoPlayer::ReadLane(const PlayerController& player) const {
@@ -103,10 +118,7 @@ AutoPlanner::Lane AutoPlayer::ReadLane(const PlayerController& player) const {
     lane.minX = base + move->MinX;
     lane.maxX = base + move->MaxX;
   }
-  float half = 0;
-  for (engine::Collider* c : player.gameObject().GetComponentsInChildren<engine::Collider>())
-    if (!c->isTrigger) half = std::max(half, c->bounds().extents.x);
-  if (half > 0) lane.bodyRadius = half;
+  if (bodyRadius_ > 0) lane.bodyRadius = bodyRadius_;
   return lane;
 }
 
@@ -148,7 +160,9 @@ std::vector<AutoPlanner::Item> AutoPlayer::ReadTrack(const PlayerController& pla
     bool entered;
   };
   std::vector<Seen> seen;
-  for (ColliderEntity* e : AllInLoadedScenes<ColliderEntity>()) {
+  for (const auto& ref : Triggers()) {
+    ColliderEntity* e = ref.Get();
+    if (!e) continue;
     engine::Bounds b;
     if (!TriggerBounds(e->gameObject(), b)) continue;
     if (b.max().z < z - lane.bodyRadius) continue;  // behind her
@@ -303,6 +317,11 @@ void AutoPlayer::BeforeFrame(float frameTime) {
       failure_ = "no PlayerController in scene \"" + active->name() + "\"";
     return;
   }
+  if (bodyRadius_ < 0) {
+    bodyRadius_ = 0;
+    for (engine::Collider* c : player->gameObject().GetComponentsInChildren<engine::Collider>())
+      if (!c->isTrigger) bodyRadius_ = std::max(bodyRadius_, c->bounds().extents.x);
+  }
   PlayerMovePart* move = player->MovePart.Get();
   if (!move || !player->CanInput || (manager && manager->IsComplete())) {
     Lift();
@@ -317,8 +336,9 @@ void AutoPlayer::BeforeFrame(float frameTime) {
 
   // What she has: a kiss pays its heart and brings its follower a little after the contact.
   const long long frame = engine::Time::frameCount();
-  for (ColliderEntity* e : AllInLoadedScenes<ColliderEntity>()) {
-    if (e->gameObject().activeInHierarchy() || kissesSeen_.count(e->GetInstanceID())) continue;
+  for (const auto& ref : Triggers()) {
+    ColliderEntity* e = ref.Get();
+    if (!e || e->gameObject().activeInHierarchy() || kissesSeen_.count(e->GetInstanceID())) continue;
     kissesSeen_.insert(e->GetInstanceID());
     if (NpcController* target = KissTarget(*e)) pendingKisses_[target->GetInstanceID()] = frame;
   }

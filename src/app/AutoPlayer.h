@@ -51,6 +51,8 @@ class AutoPlayer {
   };
 
   PlayerController* FindPlayer();
+  // The level's triggers, read once per level (the level places them all; none come later).
+  const std::vector<engine::ObjectRef<ColliderEntity>>& Triggers();
   AutoPlanner::Item ReadFinish(const ColliderEntity& finish, const PlayerController& player, float bodyRadius);
   void Replan(const PlayerController& player, const std::vector<AutoPlanner::Item>& ahead);
   float TargetX(float z, float bodyRadius) const;
@@ -59,6 +61,9 @@ class AutoPlayer {
   void Lift();
 
   engine::ObjectRef<PlayerController> player_;
+  std::vector<engine::ObjectRef<ColliderEntity>> triggers_;
+  int triggersScene_ = -1;  // the handle of the scene they were read from
+  float bodyRadius_ = -1;   // her half width, read once
   Finger finger_;
   AutoPlanner planner_;
   AutoPlanner::Plan plan_;

@@ -67,27 +67,30 @@ std::vector<nlohmann::json> Results(const std::string& output) {
 
 ProgramOutput Charmwalk(const std::string& args) { return cw::test::RunProgram("charmwalk", args); }
 
+std::string Script(const char* name) { return (kSource / "tests/scripts" / name).string(); }
+
 TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
   FixturePackage package;
-  const std::string tap = (kSource / "tests/scripts/tap.txt").string();
   struct Case {
     int level;
-    bool bot;
+    const char* script;  // none: the bot plays
     const char* outcome;
   } cases[] = {
-      {1, false, "loss"},  // -5 from 2 hearts
-      {1, true, "win"},    // the bot passes beside the gate
-      {2, false, "loss"},  // a gap that needs a follower she has not got: she falls
-      {2, true, "loss"},   // nothing to win here, for anybody
-      {3, false, "loss"},  // 2 hearts against the queen's 10
-      {4, false, "loss"},  // straight on: between the gates, by the man, down the gap
-      {4, true, "win"},    // +3, the man, across on him, the finish
+      {1, "tap.txt", "loss"},          // -5 from 2 hearts
+      {1, "steer-left.txt", "win"},    // beside the gate, to the finish
+      {1, nullptr, "win"},             // the bot passes beside the gate
+      {2, "tap.txt", "loss"},          // a gap that needs a follower she has not got: she falls
+      {2, nullptr, "loss"},            // nothing to win here, for anybody
+      {3, "tap.txt", "loss"},          // 2 hearts against the queen's 10
+      {4, "tap.txt", "loss"},          // straight on: between the gates, by the man, down the gap
+      {4, "steer-left.txt", "loss"},   // into the -5 gate
+      {4, nullptr, "win"},             // +3, the man, across on him, the finish
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(kFixtureLevels[c.level - 1]) + (c.bot ? " by the bot" : " with a tap"));
+    SCOPED_TRACE(std::string(kFixtureLevels[c.level - 1]) + (c.script ? std::string(" with ") + c.script : " by the bot"));
     cw::test::TempDir data;
     const ProgramOutput run = Charmwalk("--headless --package " + package.path() + " --level " + std::to_string(c.level) +
-                                        (c.bot ? " --autoplay" : " --frames 6000 --script " + tap) +
+                                        (c.script ? " --frames 6000 --script " + Script(c.script) : " --autoplay") +
                                         " --data-dir " + data.path().string());
     ASSERT_EQ(run.code, 0) << run.text;
     const auto results = Results(run.text);
@@ -108,6 +111,29 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
     EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
         << run.text;
   }
+}
+
+TEST(PlayRun, InAWindowAScriptedLevelEndsWithItsResultAndTheBotCanBeShot) {
+  if (!cw::test::HaveXvfb()) GTEST_SKIP() << "no xvfb-run";
+  FixturePackage package;
+  cw::test::TempDir data;
+  // No frame count: the window closes by itself a little after the end.
+  const ProgramOutput scripted = cw::test::RunOnXvfb(
+      "charmwalk", "--mute --package " + package.path() + " --level 1 --script " + Script("tap.txt") + " --data-dir " +
+                       (data.path() / "a").string());
+  ASSERT_EQ(scripted.code, 0) << scripted.text;
+  const auto results = Results(scripted.text);
+  ASSERT_EQ(results.size(), 1u) << scripted.text;
+  EXPECT_EQ(results[0]["outcome"], "loss");
+
+  const fs::path shot = data.path() / "bot.png";
+  const ProgramOutput bot = cw::test::RunOnXvfb(
+      "charmwalk", "--mute --package " + package.path() + " --level 4 --autoplay --screenshot " + shot.string() +
+                       " --frames 400 --data-dir " + (data.path() / "b").string());
+  ASSERT_EQ(bot.code, 0) << bot.text;
+  EXPECT_NE(bot.text.find("screenshot: " + shot.string() + " (540x960, 400 frames, scene \"BotCourse\")"), std::string::npos)
+      << bot.text;
+  EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
 TEST(PlayRun, TheBotWinsLevel1WithAMultiplierAndTheWinIsStored) {
@@ -132,7 +158,7 @@ TEST(PlayRun, TheBotWinsLevel1WithAMultiplierAndTheWinIsStored) {
 
 TEST(PlayRun, ATapWithNoSteeringOnLevel1EndsWithAResultLine) {
   cw::test::TempDir data;
-  const ProgramOutput run = Charmwalk("--headless --frames 20000 --script " + (kSource / "tests/scripts/tap.txt").string() +
+  const ProgramOutput run = Charmwalk("--headless --frames 20000 --script " + Script("tap.txt") +
                                       " --data-dir " + data.path().string());
   ASSERT_EQ(run.code, 0) << run.text;
   const auto results = Results(run.text);
