@@ -1,14 +1,19 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/BrindleSDK.h"
 #include "ads/OrvSdkProperties.h"
 #include "analytics/HollowmereSDK.h"
 #include "analytics/OrvConfigGetter.h"
+#include "app/AutoPlayer.h"
 #include "app/GameComponents.h"
 #include "app/GameStateResets.h"
+#include "core/level/LevelManager.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
@@ -70,15 +75,29 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
     started_ = gallery_.Get() != nullptr;
     return;
   }
-  if (engine_->sceneManager().sceneCountInBuildSettings() == 0) {
+  const int scenes = engine_->sceneManager().sceneCountInBuildSettings();
+  if (scenes == 0) {
     engine::Log::Error("No scenes in the build list of " + desc_.packageDir.string() + "; nothing to start");
     return;
   }
+  if (desc_.level) {
+    if (*desc_.level < 1 || *desc_.level >= scenes) {
+      engine::Log::Error("--level " + std::to_string(*desc_.level) +
+                         (scenes < 2 ? std::string(": the build list has no level scene")
+                                     : ": the build list has level scenes 1 to " + std::to_string(scenes - 1)));
+      startFailureCode_ = 2;
+      return;
+    }
+    LevelManager::StartSceneIndex = *desc_.level;
+  }
+  if (desc_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>();
   StartServices();
   started_ = engine_->sceneManager().LoadSceneNow(0) != nullptr;
 }
 
 App::~App() {
+  if (LevelManager* watched = watched_.Get()) watched->RemoveLevelEnded(watchToken_);
+  autoPlayer_.reset();
   if (engine_) engine_->SendApplicationQuit();
   engine_.reset();
 }
@@ -87,18 +106,54 @@ void App::Frame() { Frame(engine::Engine::DefaultFrameTime()); }
 
 void App::Frame(float frameTime) {
   if (desc_.script) desc_.script->InjectFrame(engine::Time::frameCount() + 1);
+  if (autoPlayer_) autoPlayer_->BeforeFrame(frameTime);
   engine_->Frame(frameTime);
+  WatchLevelEnd();
+}
+
+void App::WatchLevelEnd() {
+  // The level manager appears once the tables are in (and again if start-up ever made another).
+  LevelManager* manager = LevelManager::Ins.Get();
+  if (!manager || manager == watched_.Get()) return;
+  watched_ = manager;
+  watchToken_ = manager->AddLevelEnded([this](const LevelOutcome& outcome) {
+    if (outcome_) return;
+    outcome_ = outcome;
+    std::cout << ResultLine(outcome) << std::endl;
+  });
+}
+
+std::string App::ResultLine(const LevelOutcome& o) {
+  nlohmann::ordered_json line;
+  line["scene"] = o.scene;
+  line["index"] = o.buildIndex;
+  line["outcome"] = o.won ? "win" : "loss";
+  line["score"] = o.score;
+  line["multiplier"] = o.multiplier;
+  line["payout"] = o.payout;
+  line["followers"] = o.followers;
+  line["frames"] = o.frame;
+  return "result " + line.dump();
 }
 
 int App::RunHeadless(int frames) {
-  if (!started_) return 1;
-  for (int i = 0; frames < 0 || i < frames; ++i) {
-    if (engine::Application::quitRequested()) break;
+  if (!started_) return startFailureCode_;
+  const int limit = frames < 0 && autoPlayer_ ? kAutoplayFrameLimit : frames;
+  for (int i = 0; limit < 0 || i < limit; ++i) {
+    if (engine::Application::quitRequested() || outcome_) break;
+    if (autoPlayer_ && !autoPlayer_->failure().empty()) {
+      engine::Log::Error("Autoplay: " + autoPlayer_->failure());
+      return 1;
+    }
     Frame();
     // The simulated clock runs far ahead of the wall clock, so a web request would otherwise
     // finish at a frame that depends on the network. Waiting here makes each request sent in
     // a frame complete in the next one (or fail by its own time-out).
     engine::WebRequest::WaitForNetworkIdle(std::chrono::seconds(engine::WebRequest::kDefaultTimeoutSeconds + 1));
+  }
+  if (autoPlayer_ && !outcome_ && frames < 0) {
+    engine::Log::Error("Autoplay: the level did not end in " + std::to_string(limit) + " frames");
+    return 1;
   }
   return 0;
 }

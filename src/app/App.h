@@ -1,6 +1,8 @@
 // App: the game program. It sets up the engine with the game's components, loads the start-up
 // scene, and runs frames: App::Frame() is the one frame function that every driver (the
-// headless loop, tests, later the window loop) calls.
+// headless loop, the window loop, tests) calls. Before each frame it injects the input script's
+// events and lets the bot (--autoplay) move its finger; after it, it listens for the end of the
+// level and prints the result line once.
 #pragma once
 
 #include <filesystem>
@@ -10,9 +12,14 @@
 
 #include "app/Gallery.h"
 #include "app/InputScript.h"
+#include "core/level/LevelOutcome.h"
 #include "platform/app/Engine.h"
+#include "platform/object/ObjectRef.h"
 
 namespace cw {
+
+class AutoPlayer;
+class LevelManager;
 
 struct AppDesc {
   std::filesystem::path packageDir;
@@ -23,6 +30,8 @@ struct AppDesc {
   std::string systemLanguage;  // empty: from the environment's locale
   std::optional<unsigned> seed;
   std::optional<InputScript> script;
+  std::optional<int> level;  // build index to start at instead of the saved level
+  bool autoplay = false;     // the bot plays (AutoPlayer)
   // Set: the character gallery instead of the game (no scene 0, no services).
   std::optional<Gallery::Options> gallery;
 };
@@ -36,10 +45,22 @@ class App {
   void Frame();
   // One frame of frameTime seconds (the window loop passes the measured time).
   void Frame(float frameTime);
-  // Runs frames until `frames` have run (or forever with -1) or the game asks to quit.
+  // Runs frames until `frames` have run (or, with -1, without end; with the bot, until
+  // kAutoplayFrameLimit), until the level ends or the game asks to quit. Returns the exit code.
   int RunHeadless(int frames);
   engine::Engine& engine() { return *engine_; }
   bool started() const { return started_; }
+  // The exit code of an App that did not start: 2 for a bad --level, else 1.
+  int startFailureCode() const { return startFailureCode_; }
+  // Set once the first level has ended (its result line is printed then, on stdout).
+  const std::optional<LevelOutcome>& outcome() const { return outcome_; }
+  AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
+
+  // `result {"scene":"Level1","index":1,"outcome":"win","score":S,"multiplier":M,"payout":P,
+  // "followers":F,"frames":N}`.
+  static std::string ResultLine(const LevelOutcome& outcome);
+  // A headless bot that has not finished by then gives up (its level cannot be played to an end).
+  static constexpr int kAutoplayFrameLimit = 60000;
   // The gallery of a gallery run, else null.
   Gallery* gallery() const { return gallery_.Get(); }
 
@@ -50,9 +71,16 @@ class App {
   static std::string SystemLanguageFromEnvironment();
 
  private:
+  void WatchLevelEnd();
+
   AppDesc desc_;
   std::unique_ptr<engine::Engine> engine_;
   bool started_ = false;
+  int startFailureCode_ = 1;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
+  engine::ObjectRef<LevelManager> watched_;
+  int watchToken_ = 0;
+  std::optional<LevelOutcome> outcome_;
   engine::ObjectRef<Gallery> gallery_;
 };
 

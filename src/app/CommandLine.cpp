@@ -14,7 +14,8 @@ bool ParseInt(const std::string& text, int& out) {
 
 std::string CommandLine::Usage() {
   return "usage: charmwalk [--windowed WxH] [--fullscreen] [--data-dir DIR] [--level N] [--mute] [--seed N]\n"
-         "       charmwalk --headless [--frames N | --autoplay [--levels N]] [--script FILE] [--data-dir DIR]\n"
+         "                 [--autoplay] [--script FILE]\n"
+         "       charmwalk --headless [--frames N] [--autoplay] [--script FILE] [--level N] [--seed N] [--data-dir DIR]\n"
          "       charmwalk prefs list|get KEY|set KEY VALUE [--int|--float|--string]|reset [--data-dir DIR]\n"
          "       charmwalk --gallery [--gallery-item CHARACTER[:OUTFIT[:STATE]]] [--gallery-view VIEW] [--gallery-all]\n"
          "                 [--screenshot FILE --frames N | --headless --frames N | --gallery-list]\n"
@@ -26,8 +27,11 @@ std::string CommandLine::Usage() {
          "  --package DIR     the packaged game data (default: beside the executable)\n"
          "  --settings FILE   the settings file (default: charmwalk.settings.json in the data folder)\n"
          "  --language NAME   the device language to report (English, ChineseSimplified, Japanese, ...)\n"
-         "  --script FILE     injected input for headless runs, one event a line:\n"
+         "  --script FILE     injected input (headless or in a window), one event a line:\n"
          "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n"
+         "  --autoplay        the bot plays the level; the end prints a `result {...}` line\n"
+         "  --level N         start at build index N instead of the saved level\n"
+         "  --seed N          seed the game's random numbers\n"
          "  --screenshot FILE with a window: render --frames N frames (default 1), write FILE (PNG), quit\n"
          "  --windowed WxH    window size (default 540x960, portrait); --fullscreen fills the screen\n"
          "  --mute            no sound (the game runs on a silent audio device)\n"

@@ -76,6 +76,7 @@ std::vector<engine::StateReset> GameStateResets() {
       {"manager instances",
        [] {
          LevelManager::Ins.Reset();
+         LevelManager::StartSceneIndex.reset();
          UIManager::Instance.Reset();
          AudioManager::Instance.Reset();
          GameAdsManager::Instance.Reset();

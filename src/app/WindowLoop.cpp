@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -45,7 +46,7 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   ad.headless = false;
   App app(ad);
   window->SyncScreen();  // the engine starts at its default size
-  if (!app.started()) return 1;
+  if (!app.started()) return app.startFailureCode();
 
   const bool capture = !desc.screenshot.empty();
   bool f12 = false;
@@ -58,12 +59,20 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   auto last = Clock::now();
   int rc = 0;
   const int frames = capture && desc.frames < 0 ? 1 : desc.frames;
+  float sinceEnd = 0;
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (!window->PollEvents() || engine::Application::quitRequested()) break;
+    if (frames < 0 && desc.quitAfterLevel && app.outcome() && sinceEnd >= WindowLoopDesc::kLevelEndSeconds) break;
+    if (app.autoPlayer() && !app.autoPlayer()->failure().empty()) {
+      std::cerr << "charmwalk: autoplay: " << app.autoPlayer()->failure() << "\n";
+      rc = 1;
+      break;
+    }
     const auto start = Clock::now();
     const float dt = capture ? engine::Engine::DefaultFrameTime() : std::chrono::duration<float>(start - last).count();
     last = start;
     app.Frame(dt);
+    if (app.outcome()) sinceEnd += dt;
     if (f12) {
       std::error_code ec;
       std::filesystem::create_directories(desc.screenshotDir, ec);

@@ -29,8 +29,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path dataDir = cl->dataDir.empty() ? engine::DefaultDataFolder() : cl->dataDir;
   if (cl->prefs) return cw::RunPrefsCommand(cl->prefsArgs, dataDir, std::cout, std::cerr);
 
-  if (cl->autoplay) {
-    std::cerr << "charmwalk: --autoplay needs the playable level, which this build does not have yet\n";
+  if (cl->autoplay && cl->gallery) {
+    std::cerr << "charmwalk: --autoplay plays a level; leave out --gallery\n";
+    return 2;
+  }
+  if (cl->levels > 1) {
+    std::cerr << "charmwalk: --levels N above 1 needs the result panel's next level, which this build does not have yet\n";
     return 2;
   }
   if (cl->headless && !cl->screenshot.empty()) {
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
   desc.mute = cl->mute;
   desc.systemLanguage = cl->language;
   desc.seed = cl->seed;
+  desc.level = cl->level;
+  desc.autoplay = cl->autoplay;
   if (cl->gallery) {
     cw::Gallery::Options go;
     go.startItem = cl->galleryItem;
@@ -86,6 +92,8 @@ int main(int argc, char** argv) {
     wd.frames = cl->frames;
     wd.screenshot = cl->screenshot;
     wd.screenshotDir = dataDir;
+    // A run that plays by itself ends with its level; one played by hand stays until closed.
+    wd.quitAfterLevel = cl->autoplay || !cl->script.empty();
     return cw::WindowLoop::Run(desc, wd);
   }
   cw::App app(desc);

@@ -6,14 +6,19 @@
 #include "analytics/HollowmereSDK.h"
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/WhileAlive.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "platform/time/Time.h"
+#include "player/PlayerController.h"
+#include "player/PlayerMovePart.h"
 
 namespace cw {
 
 engine::InstanceSlot<LevelManager> LevelManager::Ins;
+std::optional<int> LevelManager::StartSceneIndex;
 
 namespace {
 
@@ -26,6 +31,17 @@ int ParseLevelIndex(const std::string& text, int sceneCount) {
 }
 
 engine::SceneManager& Scenes() { return engine::Engine::Current().sceneManager(); }
+
+// The player of the loaded level: the one on the object named "Player", else the first one in
+// the loaded scenes.
+PlayerController* FindPlayer() {
+  if (engine::GameObject* named = engine::GameObject::Find("Player"))
+    if (auto* player = named->GetComponent<PlayerController>()) return player;
+  for (const auto& scene : Scenes().loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+      if (auto* player = root->GetComponentInChildren<PlayerController>(true)) return player;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -42,6 +58,8 @@ void LevelManager::OnInit() {
   CurSceneIndex = 1;
   if (engine::PlayerPrefs::HasKey(LEVEL_COMPLETE))
     CurSceneIndex = ParseLevelIndex(engine::PlayerPrefs::GetString(LEVEL_COMPLETE, ""), Scenes().sceneCountInBuildSettings());
+  if (StartSceneIndex && *StartSceneIndex >= 1 && *StartSceneIndex < Scenes().sceneCountInBuildSettings())
+    CurSceneIndex = *StartSceneIndex;
   LoadScene(CurSceneIndex, [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
 }
 
@@ -56,8 +74,19 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::InitPlayer() {
   isComplete = false;
-  // The player of the loaded level is looked up here once the player character exists.
+  Player = FindPlayer();
   if (engine::Scene* active = Scenes().GetActiveScene()) CurSceneIndex = active->buildIndex();
+  // Until the start panel exists, the player's first press (an armed PlayerMovePart) starts the
+  // level: the level's start runs then, once, and it starts her walk itself.
+  PlayerController* player = Player.Get();
+  PlayerMovePart* move = player ? player->MovePart.Get() : nullptr;
+  if (move) {
+    move->StartMove = engine::WhileAlive(this, [this, started = false]() mutable {
+      if (started) return;
+      started = true;
+      StartLevel();
+    });
+  }
 }
 
 void LevelManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
@@ -114,23 +143,53 @@ std::string ActiveSceneName() {
 
 void LevelManager::StartLevel() {
   GameAllAnalytics::SendStart();
+  if (PlayerController* player = Player.Get()) player->OnStartMove();
   CurLevelScore = 0;
+  // The in-level panel (UIMainPanel) opens here once the panels exist.
   HollowmereSDK::SendStart(ActiveSceneName(), GameData::CoinCount());
 }
 
-void LevelManager::OpenWinPanel(int) {
+void LevelManager::OpenWinPanel(int mul) {
   if (isComplete) return;
   isComplete = true;
   GameAllAnalytics::SendWin();
+  // The result panel (UIResultPanel) opens here with CurLevelScore and mul once the panels exist.
   HollowmereSDK::SendComplete(ActiveSceneName(), GameData::CoinCount());
   engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
+  NotifyLevelEnded(true, mul);
 }
 
 void LevelManager::OpenLosePanel() {
   if (isComplete) return;
   isComplete = true;
   GameAllAnalytics::SendLose();
+  // The lose panel (UILosePanel) opens here once the panels exist.
   HollowmereSDK::SendFailed(ActiveSceneName(), GameData::CoinCount());
+  NotifyLevelEnded(false, 0);
+}
+
+int LevelManager::AddLevelEnded(LevelEndedHandler handler) {
+  const int token = nextLevelEndedToken_++;
+  levelEnded_.emplace(token, std::move(handler));
+  return token;
+}
+
+void LevelManager::RemoveLevelEnded(int token) { levelEnded_.erase(token); }
+
+void LevelManager::NotifyLevelEnded(bool won, int mul) {
+  LevelOutcome outcome;
+  outcome.scene = ActiveSceneName();
+  outcome.buildIndex = CurSceneIndex;
+  outcome.won = won;
+  outcome.score = CurLevelScore;
+  outcome.multiplier = won ? mul : 0;
+  outcome.payout = won ? static_cast<long long>(CurLevelScore) * mul : 0;
+  if (PlayerController* player = Player.Get()) outcome.followers = static_cast<int>(player->FollowNps.size());
+  outcome.frame = engine::Time::frameCount();
+  // A listener may remove itself (or another) while it hears.
+  const auto listeners = levelEnded_;
+  for (const auto& [token, handler] : listeners)
+    if (handler && levelEnded_.count(token)) handler(outcome);
 }
 
 void LevelManager::GoNextLevel(std::function<void()> endAction) {

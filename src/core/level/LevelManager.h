@@ -1,25 +1,34 @@
-// LevelManager: which level scene is loaded, loading and reloading it, and the stored progress
-// of the level flow. Level scenes follow the start-up scene in the build list and wrap after the
-// last one. So far it loads the saved level at start, moves on and replays; the player, the
-// panels and the analytics reports of a level join as they are built.
+// LevelManager: which level scene is loaded, loading and reloading it, starting play, and turning
+// the player's win or loss into the stored progress, the analytics reports and the result. Level
+// scenes follow the start-up scene in the build list and wrap after the last one. The panels are
+// not built yet: where they open, the flow says so and goes on; whoever needs the end of a level
+// (the program's result line, later the panels' tests) listens with AddLevelEnded.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/events/BaseEvent.h"
+#include "core/level/LevelOutcome.h"
 #include "platform/object/InstanceSlot.h"
+#include "platform/object/ObjectRef.h"
 #include "platform/scene/SceneManager.h"
 
 namespace cw {
+
+class PlayerController;
 
 class LevelManager : public BaseEvent {
  public:
   // Null once this manager has been destroyed.
   static engine::InstanceSlot<LevelManager> Ins;
   static constexpr const char* LEVEL_COMPLETE = "level_complete";
+  // Set: OnInit loads this build index instead of the saved one (the command line's --level,
+  // checked against the build list by the program). Cleared between engine runs.
+  static std::optional<int> StartSceneIndex;
 
   void OnInit();
   void StartLevel();
@@ -35,7 +44,14 @@ class LevelManager : public BaseEvent {
   void OnDestroy() override;
 
   int CurSceneIndex = 0;
+  engine::ObjectRef<PlayerController> Player;  // the loaded level's player
   int CurLevelScore = 0;
+
+  // Called once per level, after OpenWinPanel or OpenLosePanel has done its steps. Returns a
+  // token for RemoveLevelEnded.
+  using LevelEndedHandler = std::function<void(const LevelOutcome&)>;
+  int AddLevelEnded(LevelEndedHandler handler);
+  void RemoveLevelEnded(int token);
 
   // Registers "LevelManager" for scene files (it has no data fields).
   static void Register();
@@ -47,11 +63,14 @@ class LevelManager : public BaseEvent {
                        const std::shared_ptr<engine::SceneLoadOperation>& op);
   void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
   void OnSceneUnloaded(engine::Scene* scene);
+  void NotifyLevelEnded(bool won, int mul);
 
   bool isComplete = false;
   std::map<int, std::function<void()>> loadCallsByIndex_;
   std::map<std::string, std::function<void()>> loadCallsByName_;
   std::map<int, std::function<void()>> unloadCalls_;  // by scene handle; the game registers none
+  std::map<int, LevelEndedHandler> levelEnded_;
+  int nextLevelEndedToken_ = 1;
   int loadedToken_ = 0;
   int unloadedToken_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/object/ObjectRef.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 #include "support/TestEngine.h"
 
 namespace cw {
@@ -86,6 +87,64 @@ TEST_F(LevelManagerTest, StoredLevelSceneIsLoadedWhenItIsAValidLevelIndex) {
     EXPECT_EQ(ActiveScene(), c.scene);
     EXPECT_EQ(manager->CurSceneIndex, engine->engine().activeScene()->buildIndex());
   }
+}
+
+TEST_F(LevelManagerTest, AStartIndexGivenByTheProgramWinsOverTheSavedLevel) {
+  const struct {
+    int start;
+    const char* scene;
+  } cases[] = {{4, "Level4"}, {1, "Level1"}, {0, "Level3"}, {6, "Level3"}, {-1, "Level3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    StartEngine();
+    PlayerPrefs::SetString(LevelManager::LEVEL_COMPLETE, "3");
+    LevelManager::StartSceneIndex = c.start;  // the engine's start put it back to none
+    Init();
+    EXPECT_EQ(ActiveScene(), c.scene);
+    EXPECT_EQ(PlayerPrefs::GetString(LevelManager::LEVEL_COMPLETE, ""), "3") << "the saved level stays";
+  }
+  StartEngine();
+  EXPECT_FALSE(LevelManager::StartSceneIndex.has_value());
+}
+
+TEST_F(LevelManagerTest, TheEndOfALevelReachesItsListenersOnceWithItsFigures) {
+  LevelManager* manager = Init();
+  std::vector<LevelOutcome> heard;
+  const int token = manager->AddLevelEnded([&](const LevelOutcome& o) { heard.push_back(o); });
+  int other = 0;
+  manager->RemoveLevelEnded(manager->AddLevelEnded([&](const LevelOutcome&) { ++other; }));
+  manager->StartLevel();
+  manager->CurLevelScore = 7;
+  engine->Step(3);
+  manager->OpenWinPanel(3);
+  manager->OpenWinPanel(5);
+  manager->OpenLosePanel();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].scene, "Level1");
+  EXPECT_EQ(heard[0].buildIndex, 1);
+  EXPECT_TRUE(heard[0].won);
+  EXPECT_EQ(heard[0].score, 7);
+  EXPECT_EQ(heard[0].multiplier, 3);
+  EXPECT_EQ(heard[0].payout, 21);
+  EXPECT_EQ(heard[0].followers, 0);  // no player in this level
+  EXPECT_EQ(heard[0].frame, engine::Time::frameCount());
+  EXPECT_EQ(other, 0);
+
+  manager->OnReset();
+  engine->Step();
+  manager->StartLevel();
+  manager->OpenLosePanel();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard[1].won);
+  EXPECT_EQ(heard[1].score, 0);
+  EXPECT_EQ(heard[1].multiplier, 0);
+  EXPECT_EQ(heard[1].payout, 0);
+
+  manager->RemoveLevelEnded(token);
+  manager->OnReset();
+  engine->Step();
+  manager->OpenWinPanel(2);
+  EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(LevelManagerTest, EarlierLoadCallbackForAScenePendingStays) {

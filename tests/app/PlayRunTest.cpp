@@ -1,0 +1,228 @@
+// Levels played to their end from the command line, as a tester, a designer or the bot plays
+// them: small fixture levels that end as the rules say (a gate that empties her hearts, a gap
+// with too few followers, a stronger rival), a tap with no steering, the bot on Level1 (a win
+// with a multiplier, stored), twice alike in one process, and the command line's refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "player/PlayerController.h"
+#include "support/RunProgram.h"
+#include "support/TestEngine.h"
+#include "track/NpcController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::test::ProgramOutput;
+
+const fs::path kSource = CHARMWALK_SOURCE_DIR;
+const char* const kFixtureLevels[] = {"SubtractToZero", "TooFewFollowers", "StrongerRival", "BotCourse"};
+
+// The build's package with its scenes replaced by the start-up scene and the fixture levels.
+class FixturePackage {
+ public:
+  FixturePackage() {
+    const fs::path package = CHARMWALK_PACKAGE_DIR;
+    for (const char* part : {"Java", "Resources", "StreamingAssets"})
+      fs::create_directory_symlink(fs::absolute(package / part), dir.path() / part);
+    fs::create_directories(dir.path() / "Scenes");
+    fs::copy_file(package / "Scenes/Start.json", dir.path() / "Scenes/Start.json");
+    nlohmann::json list = {{"scenes", {"Start"}}};
+    for (const char* level : kFixtureLevels) {
+      fs::copy_file(kSource / "tests/fixtures/play/Scenes" / (std::string(level) + ".json"),
+                    dir.path() / "Scenes" / (std::string(level) + ".json"));
+      list["scenes"].push_back(level);
+    }
+    std::ofstream(dir.path() / "Scenes/BuildList.json") << list.dump();
+  }
+  std::string path() const { return dir.path().string(); }
+
+ private:
+  cw::test::TempDir dir;
+};
+
+// The result lines a run printed, parsed.
+std::vector<nlohmann::json> Results(const std::string& output) {
+  const std::string text = "\n" + output;
+  std::vector<nlohmann::json> out;
+  size_t at = 0;
+  while ((at = text.find("\nresult {", at)) != std::string::npos) {
+    const size_t end = text.find('\n', at + 1);
+    out.push_back(nlohmann::json::parse(text.substr(at + 8, end - at - 8)));
+    at = end;
+  }
+  return out;
+}
+
+ProgramOutput Charmwalk(const std::string& args) { return cw::test::RunProgram("charmwalk", args); }
+
+std::string Script(const char* name) { return (kSource / "tests/scripts" / name).string(); }
+
+TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
+  FixturePackage package;
+  struct Case {
+    int level;
+    const char* script;  // none: the bot plays
+    const char* outcome;
+  } cases[] = {
+      {1, "tap.txt", "loss"},          // -5 from 2 hearts
+      {1, "steer-left.txt", "win"},    // beside the gate, to the finish
+      {1, nullptr, "win"},             // the bot passes beside the gate
+      {2, "tap.txt", "loss"},          // a gap that needs a follower she has not got: she falls
+      {2, nullptr, "loss"},            // nothing to win here, for anybody
+      {3, "tap.txt", "loss"},          // 2 hearts against the queen's 10
+      {4, "tap.txt", "loss"},          // straight on: between the gates, by the man, down the gap
+      {4, "steer-left.txt", "loss"},   // into the -5 gate
+      {4, nullptr, "win"},             // +3, the man, across on him, the finish
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(kFixtureLevels[c.level - 1]) + (c.script ? std::string(" with ") + c.script : " by the bot"));
+    cw::test::TempDir data;
+    const ProgramOutput run = Charmwalk("--headless --package " + package.path() + " --level " + std::to_string(c.level) +
+                                        (c.script ? " --frames 6000 --script " + Script(c.script) : " --autoplay") +
+                                        " --data-dir " + data.path().string());
+    ASSERT_EQ(run.code, 0) << run.text;
+    const auto results = Results(run.text);
+    ASSERT_EQ(results.size(), 1u) << run.text;
+    const nlohmann::json& r = results[0];
+    EXPECT_EQ(r["scene"], kFixtureLevels[c.level - 1]);
+    EXPECT_EQ(r["index"], c.level);
+    EXPECT_EQ(r["outcome"], c.outcome) << run.text;
+    if (r["outcome"] == "win") {
+      EXPECT_GT(r["score"].get<int>(), 0);
+      EXPECT_GE(r["multiplier"].get<int>(), 1);
+      EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
+    } else {
+      EXPECT_EQ(r["payout"], 0);
+      EXPECT_EQ(r["multiplier"], 0);
+    }
+    // The run stops in the frame the level ended.
+    EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
+        << run.text;
+  }
+}
+
+TEST(PlayRun, InAWindowAScriptedLevelEndsWithItsResultAndTheBotCanBeShot) {
+  if (!cw::test::HaveXvfb()) GTEST_SKIP() << "no xvfb-run";
+  FixturePackage package;
+  cw::test::TempDir data;
+  // No frame count: the window closes by itself a little after the end.
+  const ProgramOutput scripted = cw::test::RunOnXvfb(
+      "charmwalk", "--mute --package " + package.path() + " --level 1 --script " + Script("tap.txt") + " --data-dir " +
+                       (data.path() / "a").string());
+  ASSERT_EQ(scripted.code, 0) << scripted.text;
+  const auto results = Results(scripted.text);
+  ASSERT_EQ(results.size(), 1u) << scripted.text;
+  EXPECT_EQ(results[0]["outcome"], "loss");
+
+  const fs::path shot = data.path() / "bot.png";
+  const ProgramOutput bot = cw::test::RunOnXvfb(
+      "charmwalk", "--mute --package " + package.path() + " --level 4 --autoplay --screenshot " + shot.string() +
+                       " --frames 400 --data-dir " + (data.path() / "b").string());
+  ASSERT_EQ(bot.code, 0) << bot.text;
+  EXPECT_NE(bot.text.find("screenshot: " + shot.string() + " (540x960, 400 frames, scene \"BotCourse\")"), std::string::npos)
+      << bot.text;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST(PlayRun, TheBotWinsLevel1WithAMultiplierAndTheWinIsStored) {
+  cw::test::TempDir data;
+  const ProgramOutput run = Charmwalk("--headless --autoplay --data-dir " + data.path().string());
+  ASSERT_EQ(run.code, 0) << run.text;
+  const auto results = Results(run.text);
+  ASSERT_EQ(results.size(), 1u) << run.text;
+  const nlohmann::json& r = results[0];
+  EXPECT_EQ(r["scene"], "Level1");
+  EXPECT_EQ(r["index"], 1);
+  EXPECT_EQ(r["outcome"], "win") << run.text;
+  EXPECT_GE(r["multiplier"].get<int>(), 2);
+  EXPECT_GT(r["payout"].get<long long>(), 0);
+  EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
+  EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
+
+  const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
+  EXPECT_EQ(stored.code, 0);
+  EXPECT_EQ(stored.text.substr(0, 2), "1\n") << stored.text;
+}
+
+TEST(PlayRun, ATapWithNoSteeringOnLevel1EndsWithAResultLine) {
+  cw::test::TempDir data;
+  const ProgramOutput run = Charmwalk("--headless --frames 20000 --script " + Script("tap.txt") +
+                                      " --data-dir " + data.path().string());
+  ASSERT_EQ(run.code, 0) << run.text;
+  const auto results = Results(run.text);
+  ASSERT_EQ(results.size(), 1u) << run.text;
+  EXPECT_EQ(results[0]["scene"], "Level1");
+}
+
+// Where everyone stands at the end: the heroine and every character, by name, to the bit.
+std::string FinalPositions() {
+  std::string out;
+  std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* go) {
+    if (go->GetComponent<cw::PlayerController>() || go->GetComponent<cw::NpcController>()) {
+      const engine::Vector3 p = go->transform().position();
+      char line[200];
+      std::snprintf(line, sizeof line, "%s %a %a %a\n", go->name().c_str(), p.x, p.y, p.z);
+      out += line;
+    }
+    for (engine::GameObject* child : go->ChildObjects()) walk(child);
+  };
+  for (const auto& scene : engine::Engine::Current().sceneManager().loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects()) walk(root);
+  return out;
+}
+
+TEST(PlayRun, TheBotPlaysLevel1AlikeTwiceInOneProcess) {
+  std::string lines[2], positions[2];
+  for (int run = 0; run < 2; ++run) {
+    cw::test::TempDir data;
+    cw::AppDesc desc;
+    desc.packageDir = CHARMWALK_PACKAGE_DIR;
+    desc.dataDir = data.path() / "data";
+    desc.mute = true;
+    desc.autoplay = true;
+    desc.seed = 5;
+    cw::App app(desc);
+    ASSERT_EQ(app.RunHeadless(-1), 0);
+    ASSERT_TRUE(app.outcome().has_value());
+    lines[run] = cw::App::ResultLine(*app.outcome());
+    positions[run] = FinalPositions();
+  }
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_NE(lines[0].find("\"outcome\":\"win\""), std::string::npos) << lines[0];
+  EXPECT_EQ(positions[0], positions[1]);
+  EXPECT_NE(positions[0].find("Player "), std::string::npos);
+}
+
+TEST(PlayRun, CommandLineRefusals) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 1"},
+      {"--headless --level 2", "--level 2: the build list has level scenes 1 to 1"},
+      {"--headless --autoplay --levels 2", "--levels N above 1"},
+      {"--autoplay --gallery", "--autoplay plays a level"},
+      {"--headless --level x", "--level needs a whole number"},
+  };
+  for (const Case& c : cases) {
+    cw::test::TempDir data;
+    const ProgramOutput run = Charmwalk(std::string(c.args) + " --data-dir " + data.path().string());
+    EXPECT_EQ(run.code, 2) << c.args << "\n" << run.text;
+    EXPECT_NE(run.text.find(c.says), std::string::npos) << c.args << "\n" << run.text;
+    EXPECT_TRUE(Results(run.text).empty()) << c.args;
+  }
+}
+
+}  // namespace

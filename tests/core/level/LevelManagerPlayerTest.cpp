@@ -1,0 +1,122 @@
+// The level flow with a player in the level: the set-up finds her, the first press on an armed
+// player starts the level once (her walk, the score, the start reports), and the end of the level
+// reports her followers.
+#include <gtest/gtest.h>
+
+#include "analytics/HollowmereSDK.h"
+#include "analytics/RecordingSink.h"
+#include "core/data/GameData.h"
+#include "core/level/LevelManager.h"
+#include "platform/input/Input.h"
+#include "platform/object/GameObject.h"
+#include "platform/settings/Settings.h"
+#include "player/PlayerController.h"
+#include "player/PlayerMovePart.h"
+#include "support/TestEngine.h"
+#include "track/NpcController.h"
+
+namespace cw {
+namespace {
+
+using engine::GameObject;
+
+// Level1: the player on "Player", armed to start on a press; Level2: a player on an object of
+// another name, below a parent.
+constexpr const char* kLevel1 = R"({"name": "Level1", "objects": [
+  {"name": "Decoy", "components": [{"type": "PlayerMovePart"}]},
+  {"name": "Player", "components": [
+    {"type": "Rigidbody", "fields": {"useGravity": false}},
+    {"type": "PlayerController"},
+    {"type": "PlayerMovePart", "fields": {"ClickStart": true}}]}]})";
+constexpr const char* kLevel2 = R"({"name": "Level2", "objects": [
+  {"name": "Stage", "children": [{"name": "Heroine", "components": [
+    {"type": "Rigidbody", "fields": {"useGravity": false}},
+    {"type": "PlayerController"}, {"type": "PlayerMovePart"}]}]}]})";
+
+class LevelManagerPlayerTest : public ::testing::Test {
+ protected:
+  LevelManagerPlayerTest() {
+    test::WithoutJava();
+    GameData::Reset();
+    package.AddScene("Start", R"({"name": "Start", "objects": []})");
+    package.AddScene("Level1", kLevel1);
+    package.AddScene("Level2", kLevel2);
+    engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path()});
+    engine::Settings::Set("facebookAppId", "000000000000000");
+    engine::Settings::Set("gameAnalyticsGameKey", "test-game-key");
+    engine::Settings::Set("gameAnalyticsSecretKey", "test-secret-key");
+    HollowmereSDK::OnGameStart();
+    SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
+    sink = test::RecordAnalytics();
+    engine->engine().sceneManager().LoadSceneNow(0);
+    GameObject* startUp = GameObject::Create("GameMain");
+    GameObject::DontDestroyOnLoad(startUp);
+    manager = GameObject::Create("LevelManager", &startUp->transform())->AddComponent<LevelManager>();
+    manager->OnInit();
+    engine->Step(3);
+  }
+  ~LevelManagerPlayerTest() override {
+    engine.reset();
+    GameData::Reset();
+  }
+  void Press() {
+    engine::Input::InjectPointerDown({270, 300});
+    engine->Step();
+    engine::Input::InjectPointerUp({270, 300});
+    engine->Step();
+  }
+
+  test::TestPackage package;
+  std::unique_ptr<test::TestEngine> engine;
+  std::shared_ptr<test::RecordingSink> sink;
+  LevelManager* manager = nullptr;
+};
+
+TEST_F(LevelManagerPlayerTest, TheSetUpFindsThePlayerByNameElseTheFirstOne) {
+  ASSERT_NE(manager->Player.Get(), nullptr);
+  EXPECT_EQ(manager->Player->gameObject().name(), "Player");
+  manager->GoNextLevel(nullptr);
+  engine->Step(2);
+  ASSERT_NE(manager->Player.Get(), nullptr);
+  EXPECT_EQ(manager->Player->gameObject().name(), "Heroine");
+}
+
+TEST_F(LevelManagerPlayerTest, TheFirstPressStartsTheLevelOnce) {
+  PlayerController* player = manager->Player.Get();
+  ASSERT_NE(player, nullptr);
+  manager->CurLevelScore = 40;
+  engine->Step(5);
+  EXPECT_TRUE(sink->Ids().empty());
+  EXPECT_FALSE(player->MovePart->CanMove);
+
+  Press();
+  EXPECT_TRUE(player->MovePart->CanMove);
+  EXPECT_TRUE(player->IsRun);  // her walk, started by the level
+  EXPECT_EQ(manager->CurLevelScore, 0);
+  EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start"}));
+
+  // Later presses steer; they start nothing more.
+  manager->CurLevelScore = 9;
+  Press();
+  Press();
+  EXPECT_EQ(manager->CurLevelScore, 9);
+  EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start"}));
+}
+
+TEST_F(LevelManagerPlayerTest, TheEndOfTheLevelCountsHerFollowers) {
+  PlayerController* player = manager->Player.Get();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    auto* npc = GameObject::Create("Man" + std::to_string(i))->AddComponent<NpcController>();
+    player->FollowNps.push_back(npc);
+  }
+  int followers = -1;
+  manager->AddLevelEnded([&](const LevelOutcome& o) { followers = o.followers; });
+  Press();
+  player->OnWin(6, 2);
+  EXPECT_EQ(followers, 3);
+  EXPECT_EQ(manager->CurLevelScore, 6);
+}
+
+}  // namespace
+}  // namespace cw
