@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/GameComponents.h"
@@ -36,6 +37,13 @@ std::filesystem::path WriteInput(std::string_view name, std::string_view bytes) 
   static const std::filesystem::path folder = [] {
     auto f = std::filesystem::temp_directory_path() / ("charmwalk-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(f);
+    // Gone when the run ends; a crash leaves it, beside the input libFuzzer keeps.
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("charmwalk-fuzz-" + std::to_string(::getpid())),
+                                  ec);
+    });
     return f;
   }();
   const auto file = folder / name;
