@@ -262,6 +262,8 @@ void PlayerController::OnBridage(ColliderEntity& entity) {
       }
       const Vector3 p = origin + dir * (k * fi + u * fi) - Vector3(0, kColumnSpacing * static_cast<float>(j - 1), 0);
       takeLast()->StartBridage(p, kStepCode);
+      // The column's top is the last step she can stand on, as a plank is on a broken road.
+      if (j == 1) lastNpcPos = p;
       ++used;
     }
     if (ranOut) {
@@ -309,7 +311,7 @@ void PlayerController::OnLose() {
     cam->IsHorFollow = false;
   }
   if (LevelManager* level = LevelManager::Ins) level->OpenLosePanel();
-  if (engine::Animator* animator = PAnimator.Get()) animator->SetTrigger("lose");
+  player_detail::SetAnimatorTrigger(PAnimator.Get(), "lose");
 }
 
 void PlayerController::OnWin(int score, int mul) {

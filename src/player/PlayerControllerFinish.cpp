@@ -148,7 +148,7 @@ void PlayerController::OnDance() {
     PlayerController* p = self.Get();
     if (!p) return;
     if (engine::Rigidbody* rb = p->Rb.Get()) rb->constraints = engine::RigidbodyConstraints::FreezeAll;
-    if (engine::Animator* animator = p->PAnimator.Get()) animator->SetTrigger("dance");
+    player_detail::SetAnimatorTrigger(p->PAnimator.Get(), "dance");
     p->SetWin(false);
   };
   // She turns back toward the camera first.

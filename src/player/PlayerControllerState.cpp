@@ -53,16 +53,22 @@ int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t
 namespace player_detail {
 
 void SetAnimatorValue(engine::Animator* animator, std::string_view name, int value) {
-  if (!animator) return;
-  if (const auto& controller = animator->runtimeAnimatorController()) {
-    for (const auto& p : controller->parameters()) {
-      if (p.name != name || p.type != engine::AnimatorControllerParameterType::Trigger) continue;
-      if (value != 0) animator->SetTrigger(name);
-      else animator->ResetTrigger(name);
-      return;
-    }
+  if (!animator || !animator->runtimeAnimatorController()) return;
+  for (const auto& p : animator->runtimeAnimatorController()->parameters()) {
+    if (p.name != name || p.type != engine::AnimatorControllerParameterType::Trigger) continue;
+    if (value != 0) animator->SetTrigger(name);
+    else animator->ResetTrigger(name);
+    return;
   }
   animator->SetInteger(name, value);
+}
+
+void SetAnimatorTrigger(engine::Animator* animator, std::string_view name) {
+  if (animator && animator->runtimeAnimatorController()) animator->SetTrigger(name);
+}
+
+void PlayAnimatorState(engine::Animator* animator, std::string_view state) {
+  if (animator && animator->runtimeAnimatorController()) animator->Play(state);
 }
 
 }  // namespace player_detail
@@ -226,7 +232,7 @@ void PlayerController::OnLogicInit() {
     LogOnce("PCamera", "no PlayerCamera in the scene; no heart tips, no finish view");
   }
 
-  if (engine::Animator* animator = PAnimator.Get()) animator->Play(ClothId != 0 ? "idle" : "垂头丧气待机");
+  player_detail::PlayAnimatorState(PAnimator.Get(), ClothId != 0 ? "idle" : "垂头丧气待机");
 }
 
 void PlayerController::UpdateHeartVal(int val) {
@@ -325,7 +331,7 @@ void PlayerController::OnStartMove() {
 void PlayerController::OnStopMove() {
   if (!CanInput) return;
   IsRun = false;
-  if (engine::Animator* animator = PAnimator.Get()) animator->Play("idle");
+  player_detail::PlayAnimatorState(PAnimator.Get(), "idle");
 }
 
 void PlayerController::StopMove() {
@@ -335,6 +341,11 @@ void PlayerController::StopMove() {
 
 void PlayerController::OnAddAniEvt(engine::Animator* animator) {
   if (!animator) return;
+  if (!animator->runtimeAnimatorController()) {
+    // Each registration would say the same; once is enough.
+    LogOnce("controller", "her Animator has no controller; no clip calls her back");
+    return;
+  }
   auto set = [this](const char* name, int value) {
     return [this, name, value] { player_detail::SetAnimatorValue(PAnimator.Get(), name, value); };
   };

@@ -110,7 +110,6 @@ class NpcController : public PlayerBase {
   // Where hearts start: the right hand, or the character itself without one.
   engine::Vector3 HandPosition() const;
   void SetFollowEffectActive(bool active);
-  PlayerController* player() const;
 
   std::uint32_t _missingLogged = 0;
 };

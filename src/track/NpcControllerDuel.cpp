@@ -42,7 +42,7 @@ void NpcController::Bullet() { StartCoroutine(PlayBullet()); }
 
 engine::Routine NpcController::PlayBullet() {
   for (;;) {
-    PlayerController* p = player();
+    PlayerController* p = Player.Get();
     if (!p || NpcHearts <= 0) co_return;
 
     const Vector3 from = HandPosition();
@@ -51,15 +51,20 @@ engine::Routine NpcController::PlayBullet() {
     const Vector3 dir = glm::length(toHand) > engine::math::kEpsilon ? glm::normalize(toHand) : Vector3(0, 0, 0);
     // While both sides still have hearts they meet halfway; a player with none is hit.
     const Vector3 target = from + dir * dist * (p->HeartVal() <= 0 ? 1.0f : 0.5f);
-    const Vector3 landAngles = PAnimator ? PAnimator->transform().eulerAngles() : transform().eulerAngles();
 
     ObjectRef<NpcController> self(this);
-    std::function<void()> land = [self, target, landAngles] {
+    ObjectRef<PlayerController> player(p);
+    std::function<void()> land = [self, player, target] {
       NpcController* npc = self.Get();
-      PlayerController* pc = npc ? npc->player() : nullptr;
-      if (!pc) return;
-      npc->OnBulletMoveEnd(target, landAngles);
-      if (pc->HeartVal() <= 0) npc->OnNpcWin();
+      PlayerController* pc = player.Get();
+      if (!npc || !pc) return;
+      // The burst turns as the thrower's model stands when it lands.
+      const engine::Transform& model = npc->PAnimator ? npc->PAnimator->transform() : npc->transform();
+      npc->OnBulletMoveEnd(target, model.eulerAngles());
+      if (pc->HeartVal() <= 0) {
+        pc->OnLose();
+        npc->OnNpcWin();
+      }
     };
     if (GameObject* heart = SpawnEffect(p->HeartGo, kMissingHeartGo, "HeartGo", from)) {
       ObjectRef<GameObject> heartRef(heart);
@@ -80,9 +85,9 @@ engine::Routine NpcController::PlayBullet() {
 }
 
 void NpcController::OnBulletMoveEnd(Vector3 p, Vector3 a) {
-  PlayerController* pc = player();
-  if (!pc) return;
-  if (GameObject* burst = SpawnEffect(pc->HeartMoveEffectGo, kMissingHeartMoveEffectGo, "HeartMoveEffectGo", p)) {
+  PlayerController* player = Player.Get();
+  if (!player) return;
+  if (GameObject* burst = SpawnEffect(player->HeartMoveEffectGo, kMissingHeartMoveEffectGo, "HeartMoveEffectGo", p)) {
     burst->transform().set_eulerAngles(a);
     DestroyLater(burst, kBurstLife);
   }
@@ -95,7 +100,7 @@ void NpcController::OnNpcWin() {
     PlayAni("hug1", kCouplePos, kCoupleAngle);
     for (const auto& companion : NpcTrs)
       if (NpcController* c = companion.Get()) c->PlayAni("hug1", kPartnerPos, kPartnerAngle);
-    if (PlayerController* p = player()) {
+    if (PlayerController* p = Player.Get()) {
       const std::vector<ObjectRef<NpcController>> followers = p->FollowNps;  // walking away may change the list
       for (const auto& follower : followers)
         if (NpcController* f = follower.Get()) f->OnLoseMove();
@@ -106,7 +111,7 @@ void NpcController::OnNpcWin() {
 }
 
 void NpcController::OnNpcKiss() {
-  PlayerController* p = player();
+  PlayerController* p = Player.Get();
   if (!p) return;
   const Vector3 origin = transform().position();
   const Vector3 forward = p->transform().forward();

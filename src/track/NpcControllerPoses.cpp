@@ -33,6 +33,7 @@ void NpcController::Register() {
       .Field("Text", &NpcController::Text)
       .Field("FollowIndex", &NpcController::FollowIndex)
       .Field("IsFollow", &NpcController::IsFollow)
+      .Field("Player", &NpcController::Player)
       .Field("MoveSpeed", &NpcController::MoveSpeed)
       .Field("handTrR", &NpcController::handTrR)
       .Field("isLose", &NpcController::isLose)
@@ -111,7 +112,8 @@ void NpcController::LookAt(PlayerController* p) {
   auto ready = [self] {
     if (NpcController* npc = self.Get()) npc->SetAnimInt("battle", 2);
   };
-  const Vector3 toPlayer = p ? p->transform().position() - transform().position() : Vector3(0, 0, 0);
+  if (!p) return;
+  const Vector3 toPlayer = p->transform().position() - transform().position();
   if (glm::length(toPlayer) <= engine::math::kEpsilon) {
     ready();  // nothing to turn to
     return;
@@ -178,12 +180,6 @@ void NpcController::SetAnimTrigger(std::string_view name) {
 
 void NpcController::ShowHearts() {
   if (Text) Text->SetText(std::to_string(NpcHearts));
-}
-
-// Until the player's class is linked in, the handle is read by id: it can only ever hold a
-// PlayerController, as nothing else converts to it.
-PlayerController* NpcController::player() const {
-  return static_cast<PlayerController*>(engine::Object::FindById(Player.id()));
 }
 
 Vector3 NpcController::HandPosition() const {

@@ -143,8 +143,9 @@ TEST_F(Level1Test, GatesComeInPairsOneOnEachSideAndNeverBothReachable) {
       return std::abs(g->transform().position().x) - box->size.x / 2;
     };
     EXPECT_LT(pair[0]->transform().position().x * pair[1]->transform().position().x, 0);
-    // The space between the two is wider than she is, so one walk takes one gate.
-    EXPECT_GT(inner(pair[0]) + inner(pair[1]), 2 * radius);
+    // The space between the two is wider than she is, with room for the physics' contact margin,
+    // so one walk takes one gate and a walk down the middle none.
+    EXPECT_GT(inner(pair[0]) + inner(pair[1]), 2 * radius + 0.4f);
   }
 }
 
@@ -202,7 +203,9 @@ Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful
       run.followers += 1;
     } else if (e->IsWomanNpc()) {
       auto* queen = dynamic_cast<cw::NpcController*>(e->NpcTr.Get());
-      run.hearts -= queen->NpcHearts;  // the duel is a race of hearts: about as many as hers
+      // The duel is a race of hearts: as many as hers, and the two or so still in the air when
+      // her last one lands.
+      run.hearts -= queen->NpcHearts + 2;
       if (run.hearts <= 0) break;
       run.followers += static_cast<int>(queen->NpcTrs.size());
     } else if (e->IsNeedNpc()) {

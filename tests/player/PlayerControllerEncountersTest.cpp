@@ -214,6 +214,32 @@ TEST_F(PlayerControllerEncountersTest, ARivalOutOfHeartsLosesAtHerNextLandingHea
   EXPECT_EQ(p.FollowNps.size(), 2u);
 }
 
+TEST_F(PlayerControllerEncountersTest, MissingEffectsAndBonesAreSaidOnceAndTheEncountersStillEnd) {
+  PlayerController& p = MakePlayer({.hands = false, .initHearts = 6});
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "hand bones"), 1);
+  p.HeartEffectGo = Template(R"({"name": "NoSystems"})");  // a stream without particle systems
+  // Two kisses: the followers still join after the shortest delay.
+  for (int i = 0; i < 2; ++i) {
+    NpcController& man = MakeNpc(Named("Man", i), {2, 0, 10});
+    p.curLookNpc = &man;
+    p.OnKissFollow(false);
+    Frames(30);
+  }
+  EXPECT_EQ(p.FollowNps.size(), 2u);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no particle system"), 1);
+  // A duel without heart templates: the hearts still land, the rival still loses.
+  NpcController& queen = MakeNpc("Queen", {0, 0, 10});
+  queen.NpcHearts = 0;
+  p.curLookNpc = &queen;
+  p.Bullet();
+  p.Bullet();
+  Frames(10);
+  EXPECT_TRUE(queen.isLose);
+  EXPECT_EQ(p.HeartVal(), 2);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartGo"), 1);
+  EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartMoveEffectGo"), 1);
+}
+
 TEST_F(PlayerControllerEncountersTest, AThrowWithoutARivalEndsAtOnce) {
   PlayerController& p = MakePlayer({.initHearts = 4});
   p.Bullet();
@@ -250,6 +276,7 @@ TEST_F(PlayerControllerEncountersTest, AHighRoadStacksColumnsOfOneThenTwo) {
   ExpectNear(f[9]->transform().position(), {0, 0, 1.5f + 4});
   ExpectNear(f[8]->transform().position(), {0, -2.6f, 4 + 8});
   ExpectNear(f[7]->transform().position(), {0, 0, 4 + 8});
+  ExpectNear(p.lastNpcPos, {0, 0, 12});  // the last column's top
   EXPECT_NE(f[7]->gameObject().name().find("_Bridage_1"), std::string::npos);
 }
 

@@ -38,6 +38,7 @@ namespace cw::test {
 
 struct PlayerSetup {
   bool model = true;  // the Model child with the Animator (and the hand bones)
+  bool controller = true;  // the Player controller on the Animator
   bool hands = true;
   bool canvas = true;
   bool camera = true;
@@ -144,9 +145,11 @@ class PlayerControllerFixture : public ::testing::Test {
     if (s.model) {
       engine::GameObject* model = engine::GameObject::Create("Model", &go->transform());
       auto* animator = model->AddComponent<engine::Animator>();
-      auto controller = engine::Resources::Load<engine::AnimatorController>("Characters/Controllers/Player");
-      EXPECT_TRUE(controller);
-      animator->set_runtimeAnimatorController(controller);
+      if (s.controller) {
+        auto controller = engine::Resources::Load<engine::AnimatorController>("Characters/Controllers/Player");
+        EXPECT_TRUE(controller);
+        animator->set_runtimeAnimatorController(controller);
+      }
       if (s.hands) {
         MakePath(model->transform(), PlayerController::handPathL).set_position({-0.6f, 1.4f, 0.2f});
         MakePath(model->transform(), PlayerController::handPathR).set_position({0.6f, 1.4f, 0.2f});

@@ -404,6 +404,18 @@ TEST_F(PlayerControllerBareTest, APlayerMissingEveryPartSaysSoOnceAndStillPlays)
   EXPECT_EQ(log().Count(LogLevel::Error), afterCreation);  // nothing more to say
 }
 
+TEST_F(PlayerControllerStateTest, AnAnimatorWithoutAControllerIsSaidOnceNotPerClip) {
+  PlayerController& p = MakePlayer({.controller = false, .initHearts = 3});
+  EXPECT_EQ(CountFragment(LogLevel::Error, "no controller"), 1);
+  EXPECT_EQ(CountFragment(LogLevel::Error, "AnimatorEventSystem"), 0);
+  p.OnStartMove();
+  p.UpdateHeartVal(4);
+  p.OnWin(7, 2);
+  p.OnLose();
+  EXPECT_EQ(p.HeartVal(), 7);
+  EXPECT_EQ(CountFragment(LogLevel::Warning, "Animator '"), 0);
+}
+
 TEST_F(PlayerControllerStateTest, TooFewOutfitsKeepTheLastOneAndSayWhichIsMissing) {
   PlayerController& p = MakePlayer({.cloths = 2, .initHearts = 1});
   p.UpdateHeartVal(5);  // title 1: there is an entry

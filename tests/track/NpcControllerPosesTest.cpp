@@ -36,7 +36,7 @@ TEST_F(NpcControllerPosesTest, SceneFilesSetEveryFieldByItsName) {
   std::vector<std::string> names;
   for (const auto& f : type->fields.fields()) names.push_back(f.name);
   const std::vector<std::string> want = {"PAnimator", "IsWoman", "NpcHearts", "NpcTrs", "CanvasGo", "Text",
-                                         "FollowIndex", "IsFollow", "MoveSpeed", "handTrR", "isLose",
+                                         "FollowIndex", "IsFollow", "Player", "MoveSpeed", "handTrR", "isLose",
                                          "followDis", "initPos", "initAngle", "curEntity", "followFogEft"};
   EXPECT_EQ(names, want);
 }

@@ -189,7 +189,8 @@ def woman_canvas():
         "outlineWidth": 3, "outlineColor": [0.45, 0.1, 0.3, 1]}}])
     bg = _object("Bg", components=[_rect((96, 56)), {"type": "Image", "fields": {
         "color": [1.0, 0.45, 0.68, 0.8], "raycastTarget": False}}])
-    return _object("Canvas", pos=(0, 3.3, 0), scale=(0.006, 0.006, 0.006), components=[
+    # Turned about: a woman's counter matters when she faces the heroine, who comes from -z.
+    return _object("Canvas", pos=(0, 3.3, 0), rot=(0, 180, 0), scale=(0.006, 0.006, 0.006), components=[
         {"type": "Canvas", "fields": {"renderMode": 2}}, _rect((160, 60))], children=[bg, text])
 
 

@@ -176,7 +176,7 @@ def euler(r):
     return [round(x, 3), round(y, 3), round(z, 3)]
 
 
-CAMERA_POS = [0, 6.5, -9]
+CAMERA_POS = [0, 7, -10]
 CAMERA_ROT = [25, 0, 0]
 END_VIEW_POS = [5.0, 3.4, -10.0]  # from her feet
 END_VIEW_LOOK = [0, 1.8, 0]
@@ -225,6 +225,11 @@ def scene_objects(existing):
 # The best run and a careless one, from the numbers above
 
 
+# Her throws still in the air when the queen's last heart lands cost her this many more (as seen
+# in play: 12 hearts for a queen of 10).
+DUEL_OVERRUN = 2
+
+
 def apply(op, value, h):
     return {"加": h + value, "减": h - value, "乘": h * value, "除": int(h / value)}[op]
 
@@ -257,9 +262,10 @@ def plan():
             f += 1
             lines.append("z %5.1f %s: a kiss, %d hearts, %d followers" % (z, e[2], h, f))
         elif kind == "queen":
-            h -= t.QUEEN_HEARTS
+            h -= t.QUEEN_HEARTS + DUEL_OVERRUN
             f += len(t.ENTOURAGE)
-            lines.append("z %5.1f queen: a duel of %d hearts (about as many of hers), %d hearts, %d followers" % (z, t.QUEEN_HEARTS, h, f))
+            lines.append("z %5.1f queen: a duel against her %d hearts, costing %d more throws in the air, %d hearts, %d followers"
+                         % (z, t.QUEEN_HEARTS, DUEL_OVERRUN, h, f))
         elif kind == "gap":
             f -= GAP_NPCS
             lines.append("z %5.1f broken road: %d follower(s) as planks, %d left" % (z, GAP_NPCS, f))

@@ -26,8 +26,8 @@ from generated import write_or_check  # noqa: E402
 
 ROAD_HALF = 5.0        # half the road's width (the level's roads are 10 wide)
 LANE = 3.5             # the heroine's lane: world x from -LANE to LANE
-GATE_WIDTH = 4.4       # a gate covers one half of the road, leaving 1.1 between the pair
-GATE_X = 0.55 + GATE_WIDTH / 2  # a gate's centre off the road's middle
+GATE_WIDTH = 4.2       # a gate covers one half of the road, leaving 1.6 between the pair
+GATE_X = 0.8 + GATE_WIDTH / 2  # a gate's centre off the road's middle
 SPOT_WIDTH = 4.2       # a man's or the couple's trigger, centred on him: placed at x +-3.4 it
 SPOT_X = 3.4           # covers his half of the road from |x| 1.3 outward
 SPOT_LEAD = 6.0        # the trigger lies this far before the character, so the kiss lands near him
@@ -39,7 +39,7 @@ STEP_LEAD = 11.0       # a high road's trigger this far before the raised road b
 STEP_HEIGHT = 2.6      # how much higher the raised road lies (one column step)
 STEP_END = 1.0         # the end trigger just onto the raised road
 FINISH_FOOT = 2.0      # the stair's foot beyond the finish line
-ROW_MULTIPLES = [1, 2, 3, 4, 5, 6, 8, 10]
+ROW_MULTIPLES = [1, 2, 3, 5, 7, 10, 15, 20]
 ROW_STEP = 3.0         # a stair step per block, 3 apart, the first 1.6 beyond the foot
 ROW_FIRST = 1.6
 ROW_DEPTH = 3.0
@@ -259,7 +259,7 @@ def player():
         "HeartMoveEffectGo": asset("Effects/HeartMoveEffectGo"), "FollowEftGo": asset("Effects/FollowEftGo"),
         "LevelupEftGo": ref("Player/LevelupEft"),
         "Cloths": [{"TitleSp": asset("UI/Sprites/Title%d" % i), "ClothGo": ref("Player/Model/Cloth%d" % i)} for i in range(6)],
-        "HeartTime": 0.12, "SpaceX": 2.6, "SpaceY": 3.2,
+        "HeartTime": 0.12, "SpaceX": 2.6, "SpaceY": 2.4,
     })
     return {
         "template": "Characters/Player", "name": "Player",
