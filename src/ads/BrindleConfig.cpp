@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TextAsset.h"
 #include "util/JsonHelper.h"
@@ -21,11 +22,13 @@ std::optional<BrindleConfig> BrindleConfig::Load() {
 }
 
 std::optional<BrindleConfig> BrindleConfig::Parse(const std::string& text, const std::string& source) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(source + ": not a JSON object; ads use the defaults");
+  std::string error;
+  const auto parsed = engine::ParseJson(text, error);
+  if (!parsed || !parsed->is_object()) {
+    Log::Error(source + ": " + (parsed ? std::string("not a JSON object") : error) + "; ads use the defaults");
     return std::nullopt;
   }
+  const Json& doc = *parsed;
   BrindleConfig c;
   auto readBool = [&](const char* key, bool& out) {
     if (!doc.contains(key)) return;

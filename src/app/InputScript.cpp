@@ -1,19 +1,18 @@
 #include "app/InputScript.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/resources/FileContents.h"
 
 namespace cw {
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  const auto text = engine::ReadFileContents(file, error);
+  if (!text) {
+    error = file.string() + ": " + error;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string(), error);
+  return Parse(*text, file.string(), error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& label, std::string& error) {

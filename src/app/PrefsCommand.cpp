@@ -9,6 +9,7 @@
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/FloatText.h"
 
 namespace cw {
 namespace {
@@ -51,18 +52,7 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
+std::optional<float> ParseFloat(std::string_view text) { return engine::ParseFloatText(text); }
 
 // A new key's type from its text. "nan" and "inf" stay text unless --float says otherwise.
 Type InferType(std::string_view text) {
@@ -71,17 +61,22 @@ Type InferType(std::string_view text) {
   return Type::String;
 }
 
-// The stored value in the form `get` and `list` print; none when the key is absent.
-std::optional<std::string> StoredText(std::string_view key, Type& type) {
-  const std::optional<Type> stored = PlayerPrefs::KeyType(key);
-  if (!stored) return std::nullopt;
-  type = *stored;
+const char* WithArticle(Type type) {
   switch (type) {
-    case Type::Int: return std::to_string(PlayerPrefs::GetInt(key));
-    case Type::Float: return FloatText(PlayerPrefs::GetFloat(key));
-    case Type::String: return PlayerPrefs::GetString(key);
+    case Type::Int: return "an int";
+    case Type::Float: return "a float";
+    case Type::String: return "a string";
   }
-  return std::nullopt;
+  return "?";
+}
+
+// The stored value in the form `get` and `list` print, as the game reads it; none when the key
+// is absent or its row holds a value of another type than its own.
+std::optional<std::string> StoredText(std::string_view key, Type& type) {
+  const std::optional<PlayerPrefs::Entry> entry = PlayerPrefs::Read(key);
+  if (!entry) return std::nullopt;
+  type = entry->type;
+  return entry->value;
 }
 
 // Closes the store on every way out of the command.
@@ -100,11 +95,19 @@ int Get(const std::string& key, std::ostream& out, std::ostream& err) {
   Type type = Type::String;
   const std::optional<std::string> text = StoredText(key, type);
   if (!text) {
-    // Not stored yet, but the game reads it as its default: show what the game sees.
+    // Not stored yet, or stored as a value that is not of its row's type (a hand edit): either
+    // way the game reads its default, so show what the game sees.
+    const std::optional<Type> stored = PlayerPrefs::KeyType(key);
+    const std::string why = stored ? std::string("holds a value that is not ") + WithArticle(*stored)
+                                   : std::string("is not stored");
     if (const std::optional<std::string> fallback = PlayerDataDefaultOf(key)) {
       out << *fallback << '\n';
-      err << "prefs: \"" << key << "\" is not stored; the game reads its default\n";
+      err << "prefs: \"" << key << "\" " << why << "; the game reads its default\n";
       return 0;
+    }
+    if (stored) {
+      err << "prefs: \"" << key << "\" " << why << "; the game reads the default it asks for\n";
+      return 1;
     }
     err << "prefs: no key \"" << key << "\"\n";
     return 1;
@@ -113,7 +116,15 @@ int Get(const std::string& key, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// A store that cannot be written is read, but a tester must hear at once that nothing changes.
+bool Writable(std::ostream& err) {
+  if (!PlayerPrefs::IsReadOnly()) return true;
+  err << "prefs: the store at " << PlayerPrefs::FilePath().string() << " cannot be written; nothing changed\n";
+  return false;
+}
+
 int Set(const std::string& key, const std::string& value, std::optional<Type> forced, std::ostream& err) {
+  if (!Writable(err)) return 1;
   const std::optional<Type> existing = PlayerPrefs::KeyType(key);
   const Type type = forced ? *forced : existing ? *existing : InferType(value);
   std::string expected = value;
@@ -139,7 +150,7 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
       expected = std::to_string(*asInt);
     } else {
       PlayerPrefs::SetFloat(key, *asFloat);
-      expected = FloatText(*asFloat);
+      expected = engine::FloatText(*asFloat);
     }
   } else {
     PlayerPrefs::SetString(key, value);
@@ -155,6 +166,7 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
 }
 
 int Reset(std::ostream& out, std::ostream& err) {
+  if (!Writable(err)) return 1;
   PlayerPrefs::DeleteAll();
   if (!PlayerPrefs::List().empty()) {
     err << "prefs: could not reset the store\n";

@@ -1,6 +1,7 @@
 #include "util/JsonHelper.h"
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 
 namespace cw {
 
@@ -38,8 +39,14 @@ std::optional<Json> JsonHelper::DerializeAsDic(std::string_view jsonStr) {
     engine::Log::Error("JsonHelper DerializeAsDic, jsonStr is null or empty!");
     return std::nullopt;
   }
-  Json parsed = Json::parse(jsonStr.begin(), jsonStr.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  std::string error;
+  auto parsed = engine::ParseJson(jsonStr, error);
+  if (!parsed) {
+    // Never the text: an answer may carry ids that are settings.
+    engine::Log::Warning("JsonHelper DerializeAsDic: " + error);
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

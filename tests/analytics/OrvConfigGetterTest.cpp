@@ -182,6 +182,32 @@ TEST_F(OrvConfigGetterTest, FailedOrGarbledAnswersChangeNothingStored) {
   }
 }
 
+// About 24 KB of brackets: far past the depth limit, and deep enough to exhaust the stack of any
+// recursive walk of the document.
+std::string DeepAnswer() { return R"({"data":{"groupId":)" + std::string(12000, '[') + std::string(12000, ']') + "}}"; }
+
+TEST_F(OrvConfigGetterTest, DeeplyNestedAnswersAreRefusedAndTheStoredOnesKept) {
+  PlayerPrefs::SetString("orv_config1data", kAnswer1);
+  answer1 = DeepAnswer();
+  answer2 = DeepAnswer();
+  OrvConfigGetter* getter = Start();
+  EXPECT_EQ(PlayerPrefs::GetString("orv_config1data"), kAnswer1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("orv_config2data"));
+  EXPECT_EQ(getter->gameAdsManager->adsPart()->adsInterTime(), 30);
+  EXPECT_TRUE(engine_.log().HasFragment(engine::LogLevel::Warning, "nested deeper than 256 levels"));
+}
+
+TEST_F(OrvConfigGetterTest, DeeplyNestedStoredAnswersGiveTheDefaultsAtEveryStart) {
+  status1 = status2 = 500;
+  for (int start = 0; start < 2; ++start) {
+    PlayerPrefs::SetString("orv_config1data", DeepAnswer());
+    PlayerPrefs::SetString("orv_config2data", DeepAnswer());
+    OrvConfigGetter* getter = Start();
+    EXPECT_EQ(getter->gameAdsManager->adsPart()->adsInterTime(), 45);
+    EXPECT_EQ(Label("adsInit_InterId"), "dflt_inter_001");
+  }
+}
+
 TEST_F(OrvConfigGetterTest, UnreachableServiceLeavesTheDefaultsAndRuns) {
   Settings::Set("orvConfigServiceUrl", "http://127.0.0.1:1");
   OrvConfigGetter* getter = Start();

@@ -59,9 +59,11 @@ std::string RunOnce(const std::string& script) {
   std::string out = clock;
   out += Summary(app.engine());
   for (const auto& line : log.Lines()) {
-    // The ads SDK answers from a thread of its own, so the frame its lines fall in varies; the
-    // Java runtime starts once per process.
-    if (line.text.rfind("orv ", 0) == 0 || line.text.rfind("Java runtime", 0) == 0) continue;
+    // The ads SDK answers from a thread of its own, so the frame its lines fall in varies (its
+    // own "orv ..." lines and the listener's "****-onRequest...-****" banners); the Java runtime
+    // starts once per process.
+    if (line.text.rfind("orv ", 0) == 0 || line.text.rfind("*", 0) == 0 || line.text.rfind("Java runtime", 0) == 0)
+      continue;
     out += std::string(engine::LogLevelName(line.level)) + ": " + line.text + "\n";
   }
   return out;

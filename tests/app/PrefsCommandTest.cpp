@@ -100,6 +100,43 @@ TEST_F(PrefsCommandTest, GetPrintsTheValueAlone) {
   EXPECT_NE(missing.err.find("nope"), std::string::npos);
 }
 
+TEST_F(PrefsCommandTest, GetShowsWhatTheGameReadsOfARowWhoseValueIsNotOfItsType) {
+  Seed([] { PlayerPrefs::SetInt("level", 3); });
+  {
+    // Hand edits in the sqlite3 shell: each row's value is not of the type the row names.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::PrefsFileIn(data_).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET value = 'abc' WHERE key = 'level';"
+                           "INSERT INTO prefs VALUES ('coinCount', 'string', 5);"
+                           "INSERT INTO prefs VALUES ('speed', 'float', 'fast');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const struct {
+    const char* key;
+    int code;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"level", 0, "1\n", "prefs: \"level\" holds a value that is not an int; the game reads its default\n"},
+      {"coinCount", 0, "0\n", "prefs: \"coinCount\" holds a value that is not a string; the game reads its default\n"},
+      {"speed", 1, "", "prefs: \"speed\" holds a value that is not a float; the game reads the default it asks for\n"},
+  };
+  for (const auto& c : cases) {
+    const Result got = Run({"get", c.key});
+    EXPECT_EQ(got.code, c.code) << c.key;
+    EXPECT_EQ(got.out, c.out) << c.key;
+    EXPECT_EQ(got.err, c.err) << c.key;
+  }
+  // The game's own reads of the same rows.
+  ASSERT_TRUE(PlayerPrefs::Open(engine::PrefsFileIn(data_)));
+  EXPECT_EQ(PlayerPrefs::GetInt("level", 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("coinCount", "0"), "0");
+  EXPECT_EQ(PlayerPrefs::GetFloat("speed", 2.5f), 2.5f);
+}
+
 TEST_F(PrefsCommandTest, SetInfersTheTypeOfANewKey) {
   struct Case {
     std::string value;

@@ -47,6 +47,20 @@ TEST(LevelCheck, ABrokenFileIsNamedWithItsPathAndTheOthersStillChecked) {
   EXPECT_NE(out.text.find(good + ": ok (2 objects)"), std::string::npos) << out.text;
 }
 
+TEST(LevelCheck, DeepNestingIsRefusedAsTheGameRefusesIt) {
+  cw::test::TempDir dir;
+  std::string tower;
+  for (int i = 0; i < 3000; ++i) tower += R"({"name": "L", "children": [)";
+  tower += R"({"name": "Leaf"})";
+  for (int i = 0; i < 3000; ++i) tower += "]}";
+  const std::string scene = Write(dir, "deep.json", R"({"name": "Deep", "objects": [)" + tower + "]}");
+  const std::string templ = Write(dir, "deept.json", R"({"object": )" + tower + "}");
+  const Output out = LevelCheck(scene + " " + templ);
+  EXPECT_EQ(out.code, 1) << out.text;
+  EXPECT_NE(out.text.find(scene + ": nested deeper than 256 levels at byte "), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(templ + ": nested deeper than 256 levels at byte "), std::string::npos) << out.text;
+}
+
 // The track fixture: a gate template placed with overrides, triggers naming objects elsewhere.
 const std::string kTrack = std::string(CHARMWALK_SOURCE_DIR) + "/tests/fixtures/track";
 

@@ -9,10 +9,8 @@
 // file is refused, 2 on bad arguments.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,8 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/resources/FileContents.h"
+#include "platform/resources/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneReader.h"
@@ -49,43 +49,40 @@ std::string FirstDesignIssue(const std::vector<engine::ComponentPlace>& places) 
   return {};
 }
 
-// A scene file ({"objects": [...]}) or a template file ({"object": {...}}).
+// A scene file ({"objects": [...]}) or a template file ({"object": {...}}), each read by the code
+// the game reads it with, so that the checker refuses exactly what the game refuses.
 bool Check(const std::filesystem::path& file, std::string& message) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    message = "cannot be read";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  engine::Json doc = engine::Json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    message = "not valid JSON";
+  std::string error;
+  const auto doc = engine::ReadJsonFile(file, error);
+  if (!doc) {
+    message = error;
     return false;
   }
   // A template is checked as a scene of its one object; its JSON paths are mapped back after.
-  const bool isTemplate = doc.is_object() && doc.contains("object");
-  if (isTemplate && doc.size() != 1) {
-    message = "/: expected a template {\"object\": {...}} and nothing else";
-    return false;
+  const bool isTemplate = doc->is_object() && doc->contains("object");
+  engine::Json scene;
+  if (isTemplate) {
+    const auto prefab = engine::Prefab::ReadFile(file, error);
+    if (!prefab) {
+      message = error;
+      return false;
+    }
+    scene = engine::Json{{"objects", engine::Json::array({prefab->entry()})}};
   }
-  const engine::Json scene = isTemplate ? engine::Json{{"objects", engine::Json::array({doc["object"]})}} : doc;
   engine::Scene holder("check", -1, file.string());
-  std::string error;
   int objects = 0;
   std::vector<engine::ComponentPlace> places;
   std::string designError;
-  engine::SceneReader::ReadScene(
-      scene, file.string(), holder, error,
-      [&] {
-        // Built and sound: check the designers' rules, count it, then drop it before anything wakes.
-        designError = FirstDesignIssue(places);
-        for (engine::GameObject* root : std::vector<engine::GameObject*>(holder.GetRootGameObjects())) {
-          objects += CountObjects(*root);
-          engine::Engine::Current().DestroyImmediate(root);
-        }
-      },
-      &places);
+  const auto built = [&] {
+    // Built and sound: check the designers' rules, count it, then drop it before anything wakes.
+    designError = FirstDesignIssue(places);
+    for (engine::GameObject* root : std::vector<engine::GameObject*>(holder.GetRootGameObjects())) {
+      objects += CountObjects(*root);
+      engine::Engine::Current().DestroyImmediate(root);
+    }
+  };
+  if (isTemplate) engine::SceneReader::ReadScene(scene, file.string(), holder, error, built, &places);
+  else engine::SceneReader::ReadSceneFile(file, holder, error, built, &places);
   if (error.empty()) error = designError;
   if (isTemplate) {
     const std::string from = ": /objects/0", to = ": /object";

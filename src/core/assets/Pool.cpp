@@ -72,7 +72,7 @@ void Pool::Despawn(engine::GameObject* go) {
   if (!go) return;
   // Returned twice (say by hand and by a delayed return): one stock entry, or two callers
   // would later be handed the same object.
-  if (std::ranges::find(stock_, engine::ObjectRef<engine::GameObject>(go)) != stock_.end()) return;
+  if (std::find(stock_.begin(), stock_.end(), engine::ObjectRef<engine::GameObject>(go)) != stock_.end()) return;
   go->SetActive(false);
   spawnedCount_ = std::max(0, spawnedCount_ - 1);
   stock_.push_back(go);

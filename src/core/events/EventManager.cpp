@@ -33,7 +33,8 @@ bool EventManager::AddListener(IEventListener* listener, std::string_view eventN
   auto it = dict.find(eventName);
   if (it == dict.end()) it = dict.emplace(std::string(eventName), std::make_shared<const ListenerList>()).first;
   auto fresh = WithoutEmpty(*it->second);
-  if (std::ranges::find(*fresh, listener, &Entry::listener) != fresh->end()) {
+  const auto same = [listener](const Entry& e) { return e.listener == listener; };
+  if (std::find_if(fresh->begin(), fresh->end(), same) != fresh->end()) {
     it->second = fresh;
     engine::Log::Warning(std::string("Event Manager: Listener: ") + engine::TypeName(typeid(*listener)) +
                          " is already in list for event: " + std::string(eventName));
@@ -66,7 +67,8 @@ bool EventManager::TriggerEvent(const IEvent& evt) {
   // would hold the same entries. A handler may have reset the registry, and the name be gone.
   if (auto again = dict.find(evt.GetEventName()); again != dict.end()) {
     const ListenerList& now = *again->second;
-    if (std::ranges::any_of(now, [](const Entry& e) { return e.Live() == nullptr; })) again->second = WithoutEmpty(now);
+    const auto gone = [](const Entry& e) { return e.Live() == nullptr; };
+    if (std::any_of(now.begin(), now.end(), gone)) again->second = WithoutEmpty(now);
   }
   return true;
 }

@@ -59,7 +59,8 @@ void RunPass(std::vector<Task>& pool, IsDue isDue, Reschedule reschedule) {
     }
   }
   for (int id : finished) {
-    auto it = std::ranges::find_if(pool, [id](const Task& t) { return t.taskId == id && t.type == TaskType::Once; });
+    auto it = std::find_if(pool.begin(), pool.end(),
+                           [id](const Task& t) { return t.taskId == id && t.type == TaskType::Once; });
     if (it != pool.end()) pool.erase(it);
   }
   LogKept(errors);

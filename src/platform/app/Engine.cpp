@@ -256,7 +256,9 @@ void Engine::OnActiveChanged(GameObject& root, bool nowActive) {
     for (auto& c : go->components_) {
       // Parts of a file being built wake when it is whole (EndLoad); anything else, such as an
       // object an unloading scene's hook switches on, changes now.
-      if (loadDepth_ > 0 && std::ranges::find(loadingComponents_, c.get()) != loadingComponents_.end()) continue;
+      if (loadDepth_ > 0 &&
+          std::find(loadingComponents_.begin(), loadingComponents_.end(), c.get()) != loadingComponents_.end())
+        continue;
       components.push_back(c.get());
     }
     for (Component* c : components) nowActive ? Activate(c) : Deactivate(c);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Resources.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -113,18 +114,9 @@ float AudioClip::length() const {
 void AudioClip::RegisterLoader() {
   Resources::RegisterLoader(typeid(AudioClip), {".wav", ".ogg"},
                             [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-                              std::ifstream in(file, std::ios::binary | std::ios::ate);
-                              if (!in) {
-                                error = "unreadable";
-                                return nullptr;
-                              }
-                              const std::streamoff size = in.tellg();
-                              std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-                              in.seekg(0);
-                              if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-                                error = "unreadable";
-                                return nullptr;
-                              }
+                              const auto text = ReadFileContents(file, error);
+                              if (!text) return nullptr;
+                              const std::vector<std::uint8_t> bytes(text->begin(), text->end());
                               auto clip = Decode(bytes, error);
                               if (clip) clip->set_name(file.stem().string());
                               return clip;

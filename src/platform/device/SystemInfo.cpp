@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "platform/app/Application.h"
+#include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 
 namespace engine {
 
@@ -45,14 +47,25 @@ std::string SystemInfo::deviceUniqueIdentifier() {
   const auto& folder = Application::persistentDataPath();
   if (!folder.empty()) {
     const auto file = folder / "device-id";
-    std::string stored;
-    if (std::ifstream in(file); in) std::getline(in, stored);
+    std::string error;
+    std::error_code ec;
+    const bool absent = !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    std::string stored = ReadFileContents(file, error).value_or("");
+    if (const auto end = stored.find_first_of("\r\n"); end != std::string::npos) stored.resize(end);
     if (IsHex32(stored)) return s.deviceId = stored;
     std::string made = RandomHex32();
-    std::error_code ec;
+    if (!absent && error.empty()) {
+      Log::Warning("SystemInfo: " + file.string() + " holds no device id; a new one replaces it");
+    } else if (!absent) {
+      // Said once per run: without the file every run is a new device to the services.
+      Log::Warning("SystemInfo: " + file.string() + ": " + error + "; the device id is not kept");
+      return s.deviceId = made;
+    }
     std::filesystem::create_directories(folder, ec);
     std::ofstream out(file, std::ios::trunc);
     out << made << '\n';
+    out.flush();
+    if (!out) Log::Warning("SystemInfo: " + file.string() + ": cannot be written; the device id is not kept");
     return s.deviceId = made;
   }
   return s.deviceId = RandomHex32();

@@ -17,9 +17,13 @@ Touch Input::GetTouch(int index) {
   return state_.touches[index].touch;
 }
 
-bool Input::GetKey(Key key) { return std::ranges::find(state_.keysHeld, key) != state_.keysHeld.end(); }
-bool Input::GetKeyDown(Key key) { return std::ranges::find(state_.keysDown, key) != state_.keysDown.end(); }
-bool Input::GetKeyUp(Key key) { return std::ranges::find(state_.keysUp, key) != state_.keysUp.end(); }
+namespace {
+bool Holds(const std::vector<Key>& keys, Key key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+}  // namespace
+
+bool Input::GetKey(Key key) { return Holds(state_.keysHeld, key); }
+bool Input::GetKeyDown(Key key) { return Holds(state_.keysDown, key); }
+bool Input::GetKeyUp(Key key) { return Holds(state_.keysUp, key); }
 
 void Input::InjectPointerMove(Vector2 p) { state_.queue.push_back({Event::Kind::Move, p, 0, Key::None}); }
 void Input::InjectPointerDown(Vector2 p, int b) { state_.queue.push_back({Event::Kind::Down, p, b, Key::None}); }

@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/java/JniSupport.h"
 #include "platform/log/Log.h"
@@ -70,8 +75,16 @@ void SetPropertyInVm(const std::string& key, const std::string& value) {
 // The leak checker's walk over every thread at exit faults on the JVM's threads (their dynamic
 // TLS), so a sanitised process that started a JVM ends with its status before that walk.
 // Handlers registered after this one, the game's and the test framework's, still run first.
+// When the walk leaves TLS out (LSAN_OPTIONS use_tls=0, as the sanitized suite runs with
+// tests/sanitizers/lsan.supp) it does not fault, and the process is checked here instead.
 void EndBeforeTheLeakWalk(int status, void*) {
   std::fflush(nullptr);
+  const char* options = std::getenv("LSAN_OPTIONS");
+  if (options && std::string_view(options).find("use_tls=0") != std::string_view::npos &&
+      __lsan_do_recoverable_leak_check() != 0) {
+    std::fflush(nullptr);
+    std::_Exit(23);  // LeakSanitizer's own exit code for a leak
+  }
   std::_Exit(status);
 }
 #endif

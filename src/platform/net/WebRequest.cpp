@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/net/HttpWorker.h"
+#include "platform/resources/FileContents.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -116,24 +117,15 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest() {
 void WebRequest::RunFile() {
   if (url_.rfind("file://", 0) == 0) {
     const std::string path = LocalPathOf(url_);
-    // A folder opens like a file but throws on reading: only regular files are bodies.
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::string why;
+    auto text = ReadFileContents(path, why);
+    if (!text) {
       result_ = Result::ConnectionError;
-      error_ = "Cannot open file: " + path;
+      error_ = "Cannot open file: " + path + ": " + why;
       responseCode_ = 404;
       return;
     }
-    try {
-      data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception& e) {
-      data_.clear();
-      result_ = Result::ConnectionError;
-      error_ = "Cannot read file: " + path + ": " + e.what();
-      return;
-    }
+    data_.assign(text->begin(), text->end());
     result_ = Result::Success;
     responseCode_ = 200;
     return;

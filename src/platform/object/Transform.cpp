@@ -22,7 +22,7 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) return gameObject().scene() ? gameObject().scene()->RootIndexOf(&gameObject()) : 0;
-  auto it = std::ranges::find(parent_->children_, this);
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
   return static_cast<int>(it - parent_->children_.begin());
 }
 

@@ -64,7 +64,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
       for (PhysicsColliderRecord* s : tag->body->solids) test(s->collider);
     }
   }
-  std::ranges::stable_sort(out, [](const RaycastHit& x, const RaycastHit& y) {
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
     if (x.distance != y.distance) return x.distance < y.distance;
     return x.collider->GetInstanceID() < y.collider->GetInstanceID();
   });

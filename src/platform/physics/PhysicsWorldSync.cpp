@@ -157,7 +157,8 @@ void PhysicsWorldImpl::Place(PhysicsColliderRecord& rec, PhysicsBodyRecord* owne
   rec.placed = true;
   rec.tag = PhysicsObjectTag{owner, &rec, trigger};
   if (owner && !trigger) {
-    auto it = std::ranges::find_if(owner->solids, [&](PhysicsColliderRecord* r) { return r->order > rec.order; });
+    auto it = std::find_if(owner->solids.begin(), owner->solids.end(),
+                           [&](PhysicsColliderRecord* r) { return r->order > rec.order; });
     owner->solids.insert(it, &rec);
     owner->dirty = true;
     return;
@@ -209,7 +210,7 @@ void PhysicsWorldImpl::SyncCollider(PhysicsColliderRecord& rec) {
       rec.relRotation = relRot;
       // A part that moves on its body (a collider on a bone) moves within the compound.
       if (!trigger && !owner->dirty && owner->compound) {
-        const auto it = std::ranges::find(owner->solids, &rec);
+        const auto it = std::find(owner->solids.begin(), owner->solids.end(), &rec);
         owner->compound->updateChildTransform(static_cast<int>(it - owner->solids.begin()), ToBt(relPos, relRot),
                                               false);
         owner->aabbDirty = true;

@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/StoreSync.h"
+#include "platform/text/FloatText.h"
 
 namespace engine {
 namespace {
@@ -37,6 +39,8 @@ struct Store {
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStatementCount> statements{};
   std::filesystem::path file;  // empty for the in-memory store
+  bool readOnly = false;       // writes are skipped: said once, when it opened
+  std::filesystem::path copy;  // the private copy a read-only store is read from, if any
 };
 
 // Made on first use and never destroyed, so calls from other statics' constructors or
@@ -87,6 +91,8 @@ void CloseStore(Store& store) {
   if (store.db && sqlite3_close(store.db) != SQLITE_OK) {
     Log::Error("prefs: closing the store failed: " + std::string(sqlite3_errmsg(store.db)));
   }
+  std::error_code ec;
+  if (!store.copy.empty()) std::filesystem::remove_all(store.copy, ec);
   store = Store{};
 }
 
@@ -116,17 +122,39 @@ bool IsDamage(int rc) {
 
 enum class OpenOutcome { Ok, Damaged, Failed };
 
+// How a file is opened: as usual, or read-only when its folder or the file cannot be written.
+enum class OpenMode { ReadWrite, ReadOnly };
+
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Failed;
   std::string reason;  // why it is damaged or failed
 };
 
+// A file name as an SQLite URI: "%", "?" and "#" would otherwise be read as URI syntax.
+std::string FileUri(const std::string& file, const char* query) {
+  std::string uri = "file:";
+  for (const char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[c & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
 // Opens `file` (":memory:" for the in-memory store) into `store`, checks it and sets it
 // up. On anything but Ok the store is left closed.
-OpenResult OpenInto(Store& store, const std::string& file, bool inMemory) {
+OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMode mode = OpenMode::ReadWrite) {
   OpenResult result;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = mode == OpenMode::ReadWrite
+               ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+               : sqlite3_open_v2(FileUri(file, "mode=ro").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const bool readOnly = mode != OpenMode::ReadWrite;
   auto fail = [&](OpenOutcome outcome, std::string reason) {
     result.outcome = outcome;
     result.reason = OneLine(std::move(reason));
@@ -154,31 +182,61 @@ OpenResult OpenInto(Store& store, const std::string& file, bool inMemory) {
     if (rc != SQLITE_OK) return failStep(rc);
     if (check != "ok") return fail(OpenOutcome::Damaged, check);
   }
-  rc = RunPragma(db, "PRAGMA synchronous=FULL", nullptr);
-  if (rc != SQLITE_OK) return failStep(rc);
-  rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failStep(rc);
+  if (!readOnly) {
+    rc = RunPragma(db, "PRAGMA synchronous=FULL", nullptr);
+    if (rc != SQLITE_OK) return failStep(rc);
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failStep(rc);
+  }
   for (int i = 0; i < kStatementCount; ++i) {
     rc = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &store.statements[i], nullptr);
     if (rc != SQLITE_OK) {
-      // A table of that name with other columns: a database, but not a preference store.
-      const bool damaged = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+      // A table of that name with other columns: a database, but not a preference store. Read-only,
+      // a missing table is no damage either: there is just nothing stored.
+      const bool damaged = IsDamage(rc) || (!readOnly && (rc & 0xff) == SQLITE_ERROR);
       return fail(damaged ? OpenOutcome::Damaged : OpenOutcome::Failed,
                   "not a preference store: " + std::string(sqlite3_errmsg(db)));
     }
   }
 
-  if (!inMemory) {
-    std::string mode;
-    rc = RunPragma(db, "PRAGMA journal_mode=WAL", &mode);
+  if (!inMemory && !readOnly && sqlite3_db_readonly(db, "main") != 1) {
+    std::string journal;
+    rc = RunPragma(db, "PRAGMA journal_mode=WAL", &journal);
     if (rc != SQLITE_OK) return failStep(rc);
-    if (mode != "wal") {
+    if (journal != "wal") {
       // Still durable with a rollback journal and a full sync; only slower.
-      Log::Warning("prefs: store " + file + " could not switch to WAL mode; it uses \"" + mode + "\"");
+      Log::Warning("prefs: store " + file + " could not switch to WAL mode; it uses \"" + journal + "\"");
     }
   }
   store.db = db;
+  store.readOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
   result.outcome = OpenOutcome::Ok;
+  return result;
+}
+
+// A store whose write-ahead log SQLite cannot read in place (its shared-memory index is gone and
+// cannot be made in the read-only folder): the file and its log are copied into a private
+// folder, where opening replays the log, so the last writes before a kill are still read.
+OpenResult OpenCopy(Store& store, const std::filesystem::path& file) {
+  OpenResult result;
+  std::string folder = (std::filesystem::temp_directory_path() / "charmwalk-prefs-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    result.reason = "no private folder for a copy";
+    return result;
+  }
+  const std::filesystem::path copy = std::filesystem::path(folder) / file.filename();
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, ec);
+  const std::filesystem::path log = file.string() + "-wal";
+  if (!ec && std::filesystem::exists(log)) std::filesystem::copy_file(log, copy.string() + "-wal", ec);
+  if (!ec) result = OpenInto(store, copy.string(), false);
+  else result.reason = "cannot copy it: " + ec.message();
+  if (result.outcome != OpenOutcome::Ok) {
+    std::filesystem::remove_all(folder, ec);
+    return result;
+  }
+  store.copy = folder;
+  store.readOnly = true;
   return result;
 }
 
@@ -267,20 +325,33 @@ T Lookup(const char* operation, std::string_view key, T fallback, Read read) {
 template <class Bind>
 void Upsert(const char* operation, std::string_view key, PlayerPrefs::Type type, Bind bindValue) {
   Store* store = Current();
-  if (!store || !KeyFits(operation, key)) return;
+  if (!store || store->readOnly || !KeyFits(operation, key)) return;
   sqlite3_stmt* statement = store->statements[kUpsert];
   StatementUse use{statement};
   if (BindText(statement, 1, key) != SQLITE_OK ||
       sqlite3_bind_text(statement, 2, TypeTag(type), -1, SQLITE_STATIC) != SQLITE_OK ||
       bindValue(statement, 3) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
     LogFailure(operation, key, store->db);
+    return;
   }
+  StoreSync::Written();
 }
 
 // SQLite stores a NaN as NULL; a float row holding NULL therefore reads back as NaN.
-float FloatOf(sqlite3_stmt* row, int column) {
-  if (sqlite3_column_type(row, column) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(sqlite3_column_double(row, column));
+// Float rows hold a number (or the NULL of a NaN); anything else (hand edits) is not a float.
+std::optional<float> FloatOf(sqlite3_stmt* row, int column) {
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(row, column));
+    default: return std::nullopt;
+  }
+}
+
+// String rows hold text; a number or a blob put there by hand is not a string.
+std::optional<std::string> StringOf(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_TEXT) return std::nullopt;
+  return ColumnText(row, column);
 }
 
 // Int rows hold a 64-bit integer column; anything else (hand edits) is not an int.
@@ -291,10 +362,19 @@ std::optional<int> IntOf(sqlite3_stmt* row, int column) {
   return static_cast<int>(value);
 }
 
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+// The value of a row in the text form of Entry, as the getters read it; nothing when the row's
+// value is not of its type.
+std::optional<std::string> ValueText(PlayerPrefs::Type type, sqlite3_stmt* row, int column) {
+  switch (type) {
+    case PlayerPrefs::Type::Int:
+      if (const std::optional<int> value = IntOf(row, column)) return std::to_string(*value);
+      return std::nullopt;
+    case PlayerPrefs::Type::Float:
+      if (const std::optional<float> value = FloatOf(row, column)) return engine::FloatText(*value);
+      return std::nullopt;
+    case PlayerPrefs::Type::String: return StringOf(row, column);
+  }
+  return std::nullopt;
 }
 
 std::string MoveAsideName(const std::filesystem::path& file) {
@@ -370,6 +450,14 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   if (ec) return fallBack("cannot create its folder: " + ec.message());
 
   OpenResult result = OpenInto(store, name, false);
+  // A store that is there but cannot be written (its folder is read-only, the file too, or the
+  // file system): keep playing with what it holds.
+  if (result.outcome == OpenOutcome::Failed && std::filesystem::is_regular_file(file, ec)) {
+    const std::string why = result.reason;
+    result = OpenInto(store, name, false, OpenMode::ReadOnly);
+    if (result.outcome == OpenOutcome::Failed) result = OpenCopy(store, file);
+    if (result.outcome == OpenOutcome::Failed) result.reason = why + "; read-only: " + result.reason;
+  }
   if (result.outcome == OpenOutcome::Damaged) {
     const std::string aside = MoveAsideName(file);
     std::string moveError;
@@ -382,8 +470,10 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   }
   if (result.outcome != OpenOutcome::Ok) return fallBack(result.reason);
   store.file = file;
-  if (sqlite3_db_readonly(store.db, "main") == 1) {
-    Log::Warning("prefs: store " + name + " is read-only; changes will not be kept");
+  if (store.readOnly) {
+    Log::Warning("prefs: store " + name +
+                 " cannot be written (read-only file or folder); the stored progress is used, but nothing from this "
+                 "run will be saved");
   }
   return true;
 }
@@ -391,6 +481,11 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
 void PlayerPrefs::Close() {
   Store& store = TheStore();
   if (store.db) CloseStore(store);
+}
+
+bool PlayerPrefs::IsReadOnly() {
+  const Store& store = TheStore();
+  return store.db && store.readOnly;
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -427,13 +522,14 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   return Lookup("GetFloat", key, defaultValue, [&](const Stored& stored) {
-    return stored.type == Type::Float ? FloatOf(stored.row, 1) : defaultValue;
+    return stored.type == Type::Float ? FloatOf(stored.row, 1).value_or(defaultValue) : defaultValue;
   });
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Lookup("GetString", key, std::string(defaultValue), [&](const Stored& stored) {
-    return stored.type == Type::String ? ColumnText(stored.row, 1) : std::string(defaultValue);
+    return stored.type == Type::String ? StringOf(stored.row, 1).value_or(std::string(defaultValue))
+                                       : std::string(defaultValue);
   });
 }
 
@@ -446,23 +542,37 @@ std::optional<PlayerPrefs::Type> PlayerPrefs::KeyType(std::string_view key) {
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
   Store* store = Current();
-  if (!store || !KeyFits("DeleteKey", key)) return;
+  if (!store || store->readOnly || !KeyFits("DeleteKey", key)) return;
   sqlite3_stmt* statement = store->statements[kDelete];
   StatementUse use{statement};
   if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
     LogFailure("DeleteKey", key, store->db);
+    return;
   }
+  StoreSync::Written();
 }
 
 void PlayerPrefs::DeleteAll() {
   Store* store = Current();
-  if (!store) return;
+  if (!store || store->readOnly) return;
   sqlite3_stmt* statement = store->statements[kDeleteAll];
   StatementUse use{statement};
-  if (sqlite3_step(statement) != SQLITE_DONE) LogStoreFailure("DeleteAll", store->db);
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    LogStoreFailure("DeleteAll", store->db);
+    return;
+  }
+  StoreSync::Written();
 }
 
 void PlayerPrefs::Save() {}
+
+std::optional<PlayerPrefs::Entry> PlayerPrefs::Read(std::string_view key) {
+  return Lookup("Read", key, std::optional<Entry>(), [&](const Stored& stored) -> std::optional<Entry> {
+    std::optional<std::string> text = ValueText(stored.type, stored.row, 1);
+    if (!text) return std::nullopt;
+    return Entry{std::string(key), stored.type, std::move(*text)};
+  });
+}
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::List() {
   std::vector<Entry> entries;
@@ -474,14 +584,7 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::List() {
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     std::string key = ColumnText(statement, 0);
     const std::optional<Type> type = TypeFromTag(sqlite3_column_text(statement, 1));
-    std::optional<std::string> text;
-    if (type == Type::Int) {
-      if (const std::optional<int> value = IntOf(statement, 2)) text = std::to_string(*value);
-    } else if (type == Type::Float) {
-      text = FloatText(FloatOf(statement, 2));
-    } else if (type == Type::String) {
-      text = ColumnText(statement, 2);
-    }
+    std::optional<std::string> text = type ? ValueText(*type, statement, 2) : std::nullopt;
     // Only a hand-edited file holds such rows; the getters treat them as absent too.
     if (!text) {
       Log::Warning("prefs: key " + Quoted(key) + " holds no valid value; skipped");

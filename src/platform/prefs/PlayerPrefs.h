@@ -34,12 +34,16 @@ class PlayerPrefs {
   // the one open before (values written to the in-memory store are dropped, with a
   // warning). A file that is not a database, or fails the integrity check, is moved
   // aside to "<file>.corrupt-<unix seconds>" and a fresh store is created, with a
-  // warning in the log. Returns false, with an error line, only when no store could be
+  // warning in the log. A store that cannot be written (a read-only folder or file) is
+  // opened read-only, with one warning: its values are read, writes are skipped without
+  // another word. Returns false, with an error line, only when no store could be
   // opened there; the in-memory store is used then, so the game still runs.
   static bool Open(const std::filesystem::path& file);
   static void Close();
   // True while a file-backed store is open.
   static bool IsOpen();
+  // True while the open store is read-only: every write is skipped.
+  static bool IsReadOnly();
   // The open store's file; empty when none is open.
   static std::filesystem::path FilePath();
 
@@ -60,6 +64,9 @@ class PlayerPrefs {
   // Nothing to do: every write is committed when it returns. Kept for callers that
   // save at checkpoints.
   static void Save();
+  // The key's entry as the getters read it; none when the key is absent or its row holds a
+  // value of another type than its own (a hand edit), which the getters read as the default.
+  static std::optional<Entry> Read(std::string_view key);
   // Every entry, sorted by key (byte order of the UTF-8 text).
   static std::vector<Entry> List();
 };

@@ -78,11 +78,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const std::uint8_t* data, s
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto contents = ReadFileContents(file);
-  if (!contents) {
-    error = "unreadable";
-    return nullptr;
-  }
+  const auto contents = ReadFileContents(file, error);
+  if (!contents) return nullptr;
   const std::string& bytes = *contents;
   auto tex = LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
   if (tex) tex->set_name(file.stem().string());

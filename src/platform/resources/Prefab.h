@@ -2,6 +2,8 @@
 // a fresh copy of its object tree each time. Its name is the template object's name.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/resources/Asset.h"
@@ -16,6 +18,11 @@ class Prefab : public Asset {
   }
   const Json& entry() const { return entry_; }
   const std::string& file() const { return file_; }
+
+ // The template file read as the game reads it (the level checker reads it the same way):
+  // nothing, with `error` saying why, when it cannot be read, is not JSON within the depth limit
+  // or is not {"object": {...}} and nothing else.
+  static std::shared_ptr<Prefab> ReadFile(const std::filesystem::path& file, std::string& error);
 
  private:
   Json entry_;

@@ -40,8 +40,8 @@ bool SafeRelative(std::string_view path) {
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  auto text = ReadFileContents(file);
+bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+  auto text = ReadFileContents(file, error);
   if (!text) return false;
   out = std::move(*text);
   return true;
@@ -131,29 +131,12 @@ int Resources::LoadCount(std::string_view path) {
 
 void Resources::RegisterDefaultLoaders() {
   RegisterLoader(typeid(Prefab), {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-    std::string text;
-    if (!ReadFile(file, text)) {
-      error = "unreadable";
-      return nullptr;
-    }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-      error = "not valid JSON";
-      return nullptr;
-    }
-    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
-      error = "/: expected a template {\"object\": {...}}";
-      return nullptr;
-    }
-    return std::make_shared<Prefab>(doc["object"], file.string());
+    return Prefab::ReadFile(file, error);
   });
   RegisterLoader(typeid(TextAsset), {".txt", ".bytes", ".json", ".csv"},
                  [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
                    auto asset = std::make_shared<TextAsset>();
-                   if (!ReadFile(file, asset->text)) {
-                     error = "unreadable";
-                     return nullptr;
-                   }
+                   if (!ReadFile(file, asset->text, error)) return nullptr;
                    asset->set_name(file.stem().string());
                    return asset;
                  });

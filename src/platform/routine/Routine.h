@@ -9,11 +9,12 @@
 // Routines are started with Component::StartCoroutine and resumed by the engine after Update.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "platform/routine/CoroutineSupport.h"
 
 namespace engine {
 
@@ -35,19 +36,19 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    std::coroutine_handle<promise_type> child;  // owned; set while waiting for a nested routine
+    coro::coroutine_handle<promise_type> child;  // owned; set while waiting for a nested routine
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     ~promise_type() {
       if (child) child.destroy();
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -5,13 +5,13 @@
 namespace engine {
 
 void Scene::AddRoot(GameObject* object) {
-  if (std::ranges::find(roots_, object) == roots_.end()) roots_.push_back(object);
+  if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
 }
 
 void Scene::RemoveRoot(GameObject* object) { std::erase(roots_, object); }
 
 int Scene::RootIndexOf(const GameObject* object) const {
-  auto it = std::ranges::find(roots_, object);
+  auto it = std::find(roots_.begin(), roots_.end(), object);
   return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
 }
 

@@ -29,13 +29,19 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::LoadBuildList(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "BuildList.json";
-  const auto text = ReadFileContents(file);
+  std::string error;
+  const auto text = ReadFileContents(file, error);
   if (!text) {
-    Log::Error("Scene build list missing: " + file.string());
+    Log::Error("Scene build list missing: " + file.string() + ": " + error);
     return false;
   }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+  const auto parsed = ParseJson(*text, error);
+  if (!parsed) {
+    Log::Error(file.string() + ": " + error);
+    return false;
+  }
+  const Json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     Log::Error(file.string() + ": /scenes: expected an array of scene names");
     return false;
   }
@@ -132,7 +138,8 @@ void SceneManager::Execute(Pending& p) {
   }
   // A hook of the new scene may have loaded another one at once, which unloaded this one again.
   const bool stillLoaded =
-      std::ranges::any_of(loaded_, [handle](const std::unique_ptr<Scene>& s) { return s->handle() == handle; });
+      std::any_of(loaded_.begin(), loaded_.end(),
+                  [handle](const std::unique_ptr<Scene>& s) { return s->handle() == handle; });
   if (!stillLoaded) {
     p.op->Complete();
     return;

@@ -79,7 +79,8 @@ class ComponentRegistry {
     ComponentType& type = Add(std::move(name), typeid(T));
     type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    type.fields = {};
+    // Cleared in place: assigning a fresh list leaves clang 14 (the web build's) without its destructor.
+    type.fields.Clear();
     return ComponentTypeBuilder<T>(type);
   }
   static const ComponentType* Find(std::string_view name);

@@ -57,6 +57,7 @@ class FieldList {
     return nullptr;
   }
   const std::vector<Field>& fields() const { return fields_; }
+  void Clear() { fields_.clear(); }
 
  private:
   std::vector<Field> fields_;

@@ -222,6 +222,12 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
     ctx.Fail("an object entry", &entry);
     return nullptr;
   }
+  int level = 1;
+  for (const Transform* t = parent; t && level <= kMaxObjectDepth; t = t->parent()) ++level;
+  if (level > kMaxObjectDepth) {
+    ctx.Fail("objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
+    return nullptr;
+  }
   if (entry.contains("template")) return ReadTemplateInstance(entry, parent, scene, ctx, depth);
   if (!OnlyKeys(entry, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}, ctx, "an object"))
     return nullptr;
@@ -283,20 +289,13 @@ bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& sc
 }
 
 bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
-                                const std::function<void()>& beforeAwake) {
-  const auto text = ReadFileContents(file);
-  if (!text) {
-    error = file.string() + ": cannot be read";
+                                const std::function<void()>& beforeAwake, std::vector<ComponentPlace>* places) {
+  const auto doc = ReadJsonFile(file, error);
+  if (!doc) {
+    error = file.string() + ": " + error;
     return false;
   }
-  Json doc;
-  try {
-    doc = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    error = file.string() + ": not valid JSON: " + e.what();
-    return false;
-  }
-  return ReadScene(doc, file.string(), scene, error, beforeAwake);
+  return ReadScene(*doc, file.string(), scene, error, beforeAwake, places);
 }
 
 GameObject* SceneReader::Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error) {

@@ -1,6 +1,8 @@
 // SceneReader: builds objects from scene files ({"name": ..., "objects": [...]}) and template
 // entries. The whole tree is built and its references resolved before any Awake runs; a file
-// with an error is refused whole, with "file: /json/path: expected ..." in error.
+// with an error is refused whole, with "file: /json/path: expected ..." in error. Objects nest at
+// most kMaxObjectDepth deep, counted across template instances, so that no walk of the hierarchy
+// (here or in the engine) meets a depth without end.
 #pragma once
 
 #include <filesystem>
@@ -18,11 +20,13 @@ class Transform;
 
 class SceneReader {
  public:
+  static constexpr int kMaxObjectDepth = 200;
+
   // beforeAwake runs once the tree is built and sound, before any of its hooks: a scene load
   // unloads the old scenes there, so their OnDestroy comes before the new scene's Awake.
-  static bool ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
-                            const std::function<void()>& beforeAwake = {});
   // places, when given, receives where each component's values were set (for the level checker).
+  static bool ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
+                            const std::function<void()>& beforeAwake = {}, std::vector<ComponentPlace>* places = nullptr);
   static bool ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
                         const std::function<void()>& beforeAwake = {}, std::vector<ComponentPlace>* places = nullptr);
   // One object entry under parent (local values kept), or at the root of the active scene.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 
 extern char** environ;
 
@@ -50,18 +50,19 @@ void ReadEnvironment(std::map<std::string, std::string>& out) {
 
 // Reads the file into `out`; false when it cannot be used at all.
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, std::string>& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
-    Log::Error("Settings: cannot open " + file.string());
+  std::string error;
+  const auto parsed = ReadJsonFile(file, error);
+  if (!parsed) {
+    Log::Error("Settings: " + file.string() + ": " + error + "; no settings read from it");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  const nlohmann::ordered_json& doc = *parsed;
+  if (!doc.is_object()) {
     Log::Error("Settings: " + file.string() + " is not a JSON object of settings");
     return false;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     if (v.is_string()) {
       out[it.key()] = v.get<std::string>();
     } else if (v.is_boolean() || v.is_number()) {

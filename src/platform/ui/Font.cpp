@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
@@ -114,12 +115,9 @@ std::shared_ptr<Font> Font::LoadFromMemory(std::vector<std::uint8_t> bytes, std:
 }
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the file";
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto text = ReadFileContents(file, error);
+  if (!text) return nullptr;
+  std::vector<std::uint8_t> bytes(text->begin(), text->end());
   auto font = LoadFromMemory(std::move(bytes), error);
   if (font) font->set_name(file.stem().string());
   return font;

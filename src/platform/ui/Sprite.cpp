@@ -1,7 +1,6 @@
 #include "platform/ui/Sprite.h"
 
-#include <fstream>
-
+#include "platform/resources/FileContents.h"
 #include "platform/serialize/ReadContext.h"
 
 namespace engine {
@@ -38,9 +37,13 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file, 
 }
 
 bool Sprite::ReadSettings(Sprite& sprite, const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  const Json doc = Json::parse(in, nullptr, false);
   const std::string where = file.filename().string() + ": ";
+  const auto parsed = ReadJsonFile(file, error);
+  if (!parsed) {
+    error = where + error;
+    return false;
+  }
+  const Json& doc = *parsed;
   if (!doc.is_object()) {
     error = where + "expected a JSON object";
     return false;

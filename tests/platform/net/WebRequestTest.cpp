@@ -58,11 +58,12 @@ TEST_F(WebRequestTest, AMissingFileOrAFolderFailsWithAnErrorText) {
   te_->Step();
   ASSERT_TRUE(request->isDone());
   EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
-  EXPECT_EQ(request->error(), "Cannot open file: " + missing);
+  EXPECT_EQ(request->error(), "Cannot open file: " + missing + ": cannot be read: No such file or directory");
   EXPECT_TRUE(request->data().empty());
   ASSERT_TRUE(folder->isDone());
   EXPECT_NE(folder->result(), WebRequest::Result::Success);
-  EXPECT_EQ(folder->error(), "Cannot open file: " + (Application::streamingAssetsPath() / "config").string());
+  EXPECT_EQ(folder->error(),
+            "Cannot open file: " + (Application::streamingAssetsPath() / "config").string() + ": a folder, not a file");
 }
 
 TEST_F(WebRequestTest, OtherSchemesAreRefused) {

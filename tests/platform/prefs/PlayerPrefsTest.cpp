@@ -232,6 +232,85 @@ TEST_F(PlayerPrefsTest, AValueSetSurvivesAKillRightAfterTheSetReturns) {
   EXPECT_TRUE(CorruptFilesIn(file_.parent_path()).empty());
 }
 
+// Runs `body` in a child process that cannot write the test's folder (as "nobody" when the test
+// runs as root, who may write anywhere) and returns what it wrote to its pipe.
+template <class Body>
+std::string InAChildThatCannotWrite(Body body) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const std::string text = body();
+    if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return text;
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsPlayedFromAndLeftAsItWas) {
+  enum Left { kClosed, kKilled, kKilledIndexGone };
+  for (const Left left : {kClosed, kKilled, kKilledIndexGone}) {
+    SCOPED_TRACE(left == kClosed   ? "closed cleanly"
+                 : left == kKilled ? "left with its write-ahead log by a kill"
+                                   : "left by a kill, the log's index removed since");
+    const bool killed = left != kClosed;
+    std::error_code ec;
+    fs::permissions(file_.parent_path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(file_.parent_path());
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("level", 5);
+    PlayerPrefs::SetString("coinCount", "1200");
+    if (killed) {
+      // A copy of the files while the store is open: as a kill leaves them, the log not yet
+      // checkpointed into the main file.
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::copy_file(file_.string() + suffix, file_.string() + suffix + ".keep", fs::copy_options::overwrite_existing);
+      PlayerPrefs::Close();
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::rename(file_.string() + suffix + ".keep", file_.string() + suffix);
+      ASSERT_TRUE(fs::exists(file_.string() + "-wal"));
+      if (left == kKilledIndexGone) fs::remove(file_.string() + "-shm");
+    } else {
+      PlayerPrefs::Close();
+    }
+    const std::string before = ReadFile(file_);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    fs::permissions(file_.parent_path(), fs::perms::owner_write, fs::perm_options::remove);
+    for (const char* suffix : {"", "-wal", "-shm"})
+      if (fs::exists(file_.string() + suffix)) fs::permissions(file_.string() + suffix, fs::perms::owner_write, fs::perm_options::remove);
+
+    const std::string seen = InAChildThatCannotWrite([&] {
+      LogCapture log;
+      const bool opened = PlayerPrefs::Open(file_);
+      const bool readOnly = PlayerPrefs::IsReadOnly();
+      PlayerPrefs::SetInt("level", 9);
+      PlayerPrefs::DeleteKey("coinCount");
+      std::string text = "opened=" + std::to_string(opened) + " readOnly=" + std::to_string(readOnly) +
+                         " level=" + std::to_string(PlayerPrefs::GetInt("level")) +
+                         " coins=" + PlayerPrefs::GetString("coinCount") +
+                         " warnings=" + std::to_string(log.Count(LogLevel::Warning)) +
+                         " errors=" + std::to_string(log.Count(LogLevel::Error));
+      if (!log.HasFragment(LogLevel::Warning, "nothing from this run will be saved")) text += " (not said)";
+      PlayerPrefs::Close();
+      return text;
+    });
+    EXPECT_EQ(seen, "opened=1 readOnly=1 level=5 coins=1200 warnings=1 errors=0");
+    EXPECT_EQ(ReadFile(file_), before);
+    EXPECT_TRUE(CorruptFilesIn(file_.parent_path()).empty());
+    EXPECT_EQ(fs::exists(file_.string() + "-shm"), left == kKilled);
+  }
+  fs::permissions(file_.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+}
+
 // A store with enough rows to span many pages, closed so everything is in the main file.
 std::string DamagedDatabase(const fs::path& file) {
   PlayerPrefs::Open(file);

@@ -95,9 +95,9 @@ TEST_F(ResourcesTest, ABrokenFileIsReportedAndGivesNothing) {
   pkg_.AddTemplate("Prefab/Broken", "{\"object\": ");
   pkg_.AddTemplate("Prefab/NoObject", R"({"name": "x"})");
   EXPECT_FALSE(Resources::Load<Prefab>("Prefab/Broken"));
-  EXPECT_TRUE(te_->log().Has(LogLevel::Error, "Resources: cannot load " +
-                                                  (pkg_.path() / "Resources" / "Prefab" / "Broken.json").string() +
-                                                  ": not valid JSON"));
+  EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Resources: cannot load " +
+                                                          (pkg_.path() / "Resources" / "Prefab" / "Broken.json").string() +
+                                                          ": not valid JSON: "));
   EXPECT_FALSE(Resources::Load<Prefab>("Prefab/NoObject"));
   EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "NoObject.json: /: expected a template {\"object\": {...}}"));
 }

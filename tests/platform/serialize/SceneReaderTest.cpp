@@ -317,6 +317,49 @@ TEST_F(SceneReaderTest, ATemplateThatContainsItselfIsRefused) {
   }
 }
 
+// An object entry whose children nest `levels` deep, with `leaf` (an entry) at the bottom.
+std::string Tower(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  text += leaf;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(SceneReaderTest, ChildrenNestedThousandsDeepAreRefusedNotFollowed) {
+  pkg_.AddScene("Deep", R"({"name": "Deep", "objects": [)" + Tower(3000) + "]}");
+  pkg_.AddTemplate("Prefab/Deep", R"({"object": )" + Tower(3000) + "}");
+  StartEngine();
+  const int objects = te_->engine().objectCount();
+  Scene scene("Deep", -1, "");
+  std::string error;
+  const auto file = pkg_.path() / "Scenes" / "Deep.json";
+  EXPECT_FALSE(SceneReader::ReadSceneFile(file, scene, error));
+  EXPECT_EQ(error, file.string() + ": nested deeper than 256 levels at byte 3458");
+  EXPECT_FALSE(Resources::Load<Prefab>("Prefab/Deep"));
+  EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Deep.json: nested deeper than 256 levels"));
+  EXPECT_EQ(te_->engine().objectCount(), objects);
+}
+
+TEST_F(SceneReaderTest, TemplatesStackedPastTheObjectDepthAreRefused) {
+  // Each file is well within the JSON limit; stacked, they are deeper than any hierarchy may be.
+  pkg_.AddTemplate("Prefab/Floor", R"({"object": )" + Tower(90) + "}");
+  pkg_.AddTemplate("Prefab/Tall", R"({"object": )" + Tower(90, R"({"template": "Prefab/Floor"})") + "}");
+  pkg_.AddTemplate("Prefab/Taller", R"({"object": )" + Tower(90, R"({"template": "Prefab/Tall"})") + "}");
+  StartEngine();
+  const int objects = te_->engine().objectCount();
+  auto tall = Resources::Load<Prefab>("Prefab/Tall");
+  ASSERT_TRUE(tall);
+  GameObject* go = GameObject::Instantiate(*tall);
+  ASSERT_NE(go, nullptr) << "183 levels are allowed";
+  Engine::Current().DestroyImmediate(go);
+  auto taller = Resources::Load<Prefab>("Prefab/Taller");
+  ASSERT_TRUE(taller);
+  EXPECT_EQ(GameObject::Instantiate(*taller), nullptr);
+  EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "expected objects nested at most 200 deep"));
+  EXPECT_EQ(te_->engine().objectCount(), objects);
+}
+
 TEST_F(SceneReaderTest, ABrokenTemplateInsideAFileRefusesTheFileWithTheTemplatesPlace) {
   pkg_.AddTemplate("Prefab/Bad", R"({"object": {"name": "Bad", "children": [{"name": "X", "components": [{"type": "Nope"}]}]}})");
   StartEngine();

@@ -212,11 +212,13 @@ TEST(SpriteTest, SettingsBesideThePngGiveTheBorderAndBadOnesRefuseIt) {
   cw::test::TestPackage pkg;
   auto texture = std::make_shared<Texture2D>(8, 8);
   std::filesystem::create_directories(pkg.path() / "Resources/UI");
-  for (const char* name : {"panel", "broken"})
+  for (const char* name : {"panel", "broken", "folder", "deep"})
     ASSERT_EQ(stbi_write_png((pkg.path() / "Resources/UI" / (std::string(name) + ".png")).c_str(), 8, 8, 4,
                              texture->pixels().data(), 8 * 4), 1);
   pkg.AddFile("Resources/UI/panel.sprite", R"({"border": [3, 2, 3, 2], "pixelsPerUnit": 200})");
   pkg.AddFile("Resources/UI/broken.sprite", R"({"border": [3, 2, 3]})");
+  std::filesystem::create_directory(pkg.path() / "Resources/UI/folder.sprite");
+  pkg.AddFile("Resources/UI/deep.sprite", R"({"border": )" + std::string(3000, '[') + std::string(3000, ']') + "}");
   cw::test::TestEngine te{{.packageDir = pkg.path(), .useDataDir = false}};
   auto panel = Resources::Load<Sprite>("UI/panel");
   ASSERT_TRUE(panel);
@@ -224,6 +226,10 @@ TEST(SpriteTest, SettingsBesideThePngGiveTheBorderAndBadOnesRefuseIt) {
   EXPECT_EQ(panel->pixelsPerUnit, 200);
   EXPECT_FALSE(Resources::Load<Sprite>("UI/broken"));
   EXPECT_TRUE(te.log().HasFragment(LogLevel::Error, "broken.sprite: border: expected an array of 4 numbers"));
+  EXPECT_FALSE(Resources::Load<Sprite>("UI/folder"));
+  EXPECT_TRUE(te.log().HasFragment(LogLevel::Error, "folder.sprite: a folder, not a file"));
+  EXPECT_FALSE(Resources::Load<Sprite>("UI/deep"));
+  EXPECT_TRUE(te.log().HasFragment(LogLevel::Error, "deep.sprite: nested deeper than 256 levels"));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// Runs before main: where the game finds its package (embedded in the page, at /package) and keeps
+// the player's data (an IndexedDB-backed folder, read back in before the game starts).
+Module['arguments'] = (Module['arguments'] || []).concat(['--package', '/package', '--data-dir', '/persist/charmwalk']);
+// The package, inflated by the page (shell.html): a u32 index length, the JSON index
+// [[path, size], ...], then the files' bytes (scripts/web/assemble-page.py).
+function charmwalkUnpack() {
+  var blob = Module['charmwalkPackage'];
+  if (!blob) return;
+  Module['charmwalkPackage'] = null;
+  var indexLength = new DataView(blob.buffer, blob.byteOffset, blob.byteLength).getUint32(0, true);
+  var index = JSON.parse(new TextDecoder().decode(blob.subarray(4, 4 + indexLength)));
+  var at = 4 + indexLength;
+  index.forEach(function (entry) {
+    var path = '/package/' + entry[0];
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(path, blob.subarray(at, at + entry[1]));
+    at += entry[1];
+  });
+}
+
+// The settings' CHARMWALK_* overrides (docs/settings.md) come from the page's query, as they come
+// from the environment on the desktop: charmwalk.html?CHARMWALK_LOCATION_SERVICE_URL=...
+function charmwalkSettingsFromQuery() {
+  if (typeof location === 'undefined' || !location.search) return;
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    if (/^CHARMWALK_[A-Z0-9_]+$/.test(name)) ENV[name] = value;
+  });
+}
+
+Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  charmwalkUnpack();
+  charmwalkSettingsFromQuery();
+  FS.mkdir('/persist');
+  FS.mount(IDBFS, {}, '/persist');
+  addRunDependency('charmwalk-persist');
+  FS.syncfs(true, function (error) {
+    if (error) console.warn('charmwalk: the saved data could not be read: ' + error);
+    try { FS.mkdir('/persist/charmwalk'); } catch (e) { /* there already */ }
+    removeRunDependency('charmwalk-persist');
+  });
+}]);

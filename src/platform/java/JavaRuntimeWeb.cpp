@@ -1,0 +1,41 @@
+// The browser's JavaRuntime: a page has no Java virtual machine, so every start fails, once, with
+// the reason, and the Java callers take their failure paths (as on a desktop without a JDK).
+#include "platform/java/JavaRuntime.h"
+
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+
+struct State {
+  JavaRuntimeOptions options;
+  bool tried = false;
+  std::string failure;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void JavaRuntime::Configure(JavaRuntimeOptions options) { S().options = std::move(options); }
+
+void JavaRuntime::SetProperty(const std::string& key, const std::string& value) { S().options.properties[key] = value; }
+
+bool JavaRuntime::EnsureStarted() {
+  State& s = S();
+  if (!s.tried) {
+    s.tried = true;
+    s.failure = "a web page has no Java virtual machine";
+    Log::Warning("No Java runtime: " + s.failure);
+  }
+  return false;
+}
+
+bool JavaRuntime::IsRunning() { return false; }
+
+std::string JavaRuntime::failure() { return S().failure; }
+
+}  // namespace engine
