@@ -71,10 +71,13 @@ bool AtFinish() {
   return p && p->curColliderEntity.Get() && p->curColliderEntity->IsEnd() && p->CanInput;
 }
 
-// Frames until pred holds (or the level ends); false when it never did.
-bool RunUntil(cw::App& app, const std::function<bool()>& pred, int limit = cw::App::kAutoplayFrameLimit) {
+// Frames until pred holds (or the level ends); false when it never did. followers: hers just
+// before it held (the finish takes them all onto the stair at once).
+bool RunUntil(cw::App& app, const std::function<bool()>& pred, int* followers = nullptr,
+              int limit = cw::App::kAutoplayFrameLimit) {
   for (int i = 0; i < limit && !app.outcome(); ++i) {
     if (pred()) return true;
+    if (cw::PlayerController* p = Player(); p && followers) *followers = static_cast<int>(p->FollowNps.size());
     app.Frame();
   }
   return false;
@@ -116,7 +119,10 @@ void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
     dir = FreshDataDir();
     app = NewApp(dir, true);
     ++windows;
-    return RunUntil(*app, pred);
+    int before = 0;
+    const bool reached = RunUntil(*app, pred, &before);
+    mostFollowers = std::max(mostFollowers, before);
+    return reached;
   };
   for (auto _ : state) {
     if (!app || app->outcome() || !pred()) {
@@ -136,7 +142,6 @@ void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
       winFrame = std::max(winFrame, ms);
     else
       slowest = std::max(slowest, ms);
-    if (cw::PlayerController* p = Player()) mostFollowers = std::max(mostFollowers, static_cast<int>(p->FollowNps.size()));
   }
   state.counters["slowest_ms"] = slowest;
   if (winFrame > 0) state.counters["win_frame_ms"] = winFrame;

@@ -101,6 +101,7 @@ void LevelManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
     if (call) call();
   }
   if (Scenes().sceneCount() < 2) Scenes().SetActiveScene(scene);
+  // The loading panel fills its bar to 1 here (and closes itself) once the panels exist.
 }
 
 void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
@@ -109,6 +110,7 @@ void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
     unloadCalls_.erase(it);
     if (call) call();
   }
+  // The loading panel goes to its fading state here once the panels exist.
 }
 
 template <class Key>
@@ -196,6 +198,7 @@ void LevelManager::GoNextLevel(std::function<void()> endAction) {
   GameData::UpgradeLevel();
   CurSceneIndex += 1;
   if (CurSceneIndex >= Scenes().sceneCountInBuildSettings()) CurSceneIndex = 1;
+  // The loading panel shows its bar at 0 here once the panels exist.
   engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
   LoadScene(CurSceneIndex, [this, endAction = std::move(endAction)] {
     InitPlayer();
@@ -208,6 +211,7 @@ void LevelManager::OnReset() {
   engine::Scene* active = Scenes().GetActiveScene();
   if (!active) return;
   const std::string name = active->name();
+  // The loading panel shows its bar at 0 here once the panels exist.
   LoadScene(name, [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
   GameAllAnalytics::SendReset();
   HollowmereSDK::SendReStart(name, GameData::CoinCount());
