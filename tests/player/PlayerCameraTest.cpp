@@ -1,5 +1,6 @@
 // PlayerCamera: the pose it keeps in the player's own axes (turns included), which transform it
 // follows, and the move to the finish camera's pose, after which it follows no more.
+#include "support/ExpectNear.h"
 #include "player/PlayerCamera.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ using engine::Vector3;
 
 constexpr float kDt = 0.02f;
 
-void ExpectNear(const Vector3& got, const Vector3& want, float eps) {
-  EXPECT_NEAR(got.x, want.x, eps);
-  EXPECT_NEAR(got.y, want.y, eps);
-  EXPECT_NEAR(got.z, want.z, eps);
-}
+using cw::test::ExpectNear;
 
 // The same orientation (q and -q alike).
 void ExpectSameRotation(const Quaternion& got, const Quaternion& want, float eps = 1e-4f) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectNear.h"
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Prefab.h"
 #include "player/PlayerControllerFixture.h"
@@ -18,11 +19,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-void ExpectNear(const Vector3& got, const Vector3& want, float eps = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, eps);
-  EXPECT_NEAR(got.y, want.y, eps);
-  EXPECT_NEAR(got.z, want.z, eps);
-}
+using cw::test::ExpectNear;
 
 class PlayerControllerEncountersTest : public test::PlayerControllerFixture {
  protected:

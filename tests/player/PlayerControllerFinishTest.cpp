@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectNear.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/PlayerControllerFixture.h"
@@ -20,11 +21,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-void ExpectNear(const Vector3& got, const Vector3& want, float eps = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, eps);
-  EXPECT_NEAR(got.y, want.y, eps);
-  EXPECT_NEAR(got.z, want.z, eps);
-}
+using cw::test::ExpectNear;
 
 constexpr float kFoot = 100;  // z of the stair's foot; the top is 15 further on
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectNear.h"
 #include "platform/log/LogCapture.h"
 #include "platform/math/Random.h"
 #include "track/NpcControllerFixture.h"
@@ -17,11 +18,7 @@ using engine::GameObject;
 using engine::LogLevel;
 using engine::Vector3;
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using cw::test::ExpectNear;
 
 class NpcControllerDuelTest : public test::NpcControllerFixture {
  protected:

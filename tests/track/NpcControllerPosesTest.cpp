@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectNear.h"
 #include "platform/log/LogCapture.h"
 #include "platform/math/Random.h"
 #include "platform/serialize/ComponentRegistry.h"
@@ -20,11 +21,7 @@ using engine::GameObject;
 using engine::LogLevel;
 using engine::Vector3;
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using cw::test::ExpectNear;
 
 void ExpectUpright(const engine::Quaternion& q) { EXPECT_GT(std::abs(glm::dot(q, engine::math::Identity())), 0.99999f); }
 
