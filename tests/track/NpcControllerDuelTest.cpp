@@ -90,7 +90,9 @@ TEST_F(NpcControllerDuelTest, TheHeartStopsHalfwayUntilThePlayerHasNoneLeft) {
     EXPECT_EQ(player.CanInput, hearts > 0);  // her defeat only when the heart reaches her
     Run(1.0f);
     EXPECT_TRUE(Roots("Burst(Clone)").empty());  // a burst lasts a second
-    if (hearts == 0) EXPECT_EQ(CurrentState(queen), "女王胜利飞吻");
+    if (hearts == 0) {
+      EXPECT_EQ(CurrentState(queen), "女王胜利飞吻");
+    }
     GameObject::Destroy(&queen.gameObject());
     GameObject::Destroy(&player.gameObject());
     te_.Step();
