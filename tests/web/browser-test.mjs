@@ -1,13 +1,13 @@
 // The browser test: serves build/web/charmwalk.html on 127.0.0.1, opens it in Debian's Chromium
 // (headless, touch screen, phone-sized), and checks what a player would see and do:
 //   1. the game starts and draws its first scene (a canvas that is not one flat colour);
-//   2. touches reach the game as on a phone: the first finger is the primary pointer (and the one
-//      touch the game sees), a second finger does not move it, lifting releases it;
+//   2. touches reach the game as on a phone: the first finger is the primary pointer, a second
+//      finger is counted (it freezes the walk) but does not move it, lifting releases it;
 //   3. a preference written in the page is still there after a reload (IndexedDB);
 //   4. the game's HTTP reaches the network: the location lookup (its service set in the page's
 //      query) asks this server, whose 503 the game reports.
-// The playable level's steps (tap to start, reach a result) are in PLAY_STEPS below, and run
-// once CHARMWALK_WEB_PLAY=1 says the build has them.
+//   5. the level plays: a tap starts her walk, a drag steers her, and the level ends with its
+//      result line (the result panel comes with the panels).
 //   node tests/web/browser-test.mjs [path/to/charmwalk.html]
 // Screenshots and the game's log go to build/web/browser-test/.
 import { chromium } from 'playwright-core';
@@ -120,15 +120,15 @@ async function checkTouches(page, cdp) {
   }
   const dragged = await pointer(page);
   if (!(dragged.x > down.x + 100)) fail(`the drag did not move the pointer: ${down.x} -> ${dragged.x}`);
-  // A second finger joins and moves: the first stays the primary pointer, the only one the game
-  // is given (as on the phone builds).
+  // A second finger joins and moves: it is counted as a touch, and the first stays the primary
+  // pointer.
   const b = { id: 2, x: 200, y: 300 };
   await touch(cdp, 'touchStart', [{ ...a, x: 360 }, b]);
   await waitFrames(page, 2);
   await touch(cdp, 'touchMove', [{ ...a, x: 360 }, { ...b, x: 60, y: 100 }]);
   await waitFrames(page, 2);
   const two = await pointer(page);
-  if (!two.held || two.touches !== 1) fail('the second finger changed the touches: ' + JSON.stringify(two));
+  if (!two.held || two.touches !== 2) fail('the second finger is not counted as a touch: ' + JSON.stringify(two));
   if (Math.abs(two.x - dragged.x) > 2 || Math.abs(two.y - dragged.y) > 2) {
     fail(`the second finger moved the primary pointer: ${JSON.stringify(dragged)} -> ${JSON.stringify(two)}`);
   }
@@ -140,7 +140,7 @@ async function checkTouches(page, cdp) {
   await page.touchscreen.tap(270, 480);
   await waitFrames(page, 3);
   console.log(`touch: down at (${down.x.toFixed(0)}, ${down.y.toFixed(0)}), dragged to x ${dragged.x.toFixed(0)}, ` +
-              'second finger ignored, released, tapped');
+              'second finger counted, released, tapped');
 }
 
 async function checkPrefsKept(page, url) {
@@ -163,14 +163,37 @@ async function checkHttp(page, origin) {
 }
 
 // The playable level's steps, for when it lands: tap to start, play until a result shows.
+// Until the panels exist, the level ends with the game's result line on the console.
+function resultLine(page) {
+  return page.evaluate(() => window.charmwalkLog.find((l) => l.startsWith('result {')) || null);
+}
+
 const PLAY_STEPS = [
   async function tapsToStart(page) {
     await page.touchscreen.tap(VIEW.width / 2, VIEW.height * 0.6);
-    await waitFrames(page, 10);
-    // TODO when the level lands: check the run has begun (a scene or game state the page can see).
+    await waitFrames(page, 60);
+    if (await resultLine(page)) fail('the level ended at the first tap');
+    await writeFile(path.join(out, 'play-start.png'), await page.locator('#canvas').screenshot());
+  },
+  async function dragsToSteer(page, cdp) {
+    // A finger drags her to the right and lifts, as a player steers.
+    const f = { id: 3, x: 270, y: 700 };
+    await touch(cdp, 'touchStart', [f]);
+    await waitFrames(page, 2);
+    for (let x = 280; x <= 330; x += 5) {
+      await touch(cdp, 'touchMove', [{ ...f, x }]);
+      await waitFrames(page, 1);
+    }
+    await touch(cdp, 'touchEnd', []);
+    await waitFrames(page, 100);
+    await writeFile(path.join(out, 'play.png'), await page.locator('#canvas').screenshot());
   },
   async function reachesAResult(page) {
-    // TODO when the level lands: hold and steer until the result panel shows, then check it.
+    await page.waitForFunction(() => window.charmwalkLog.some((l) => l.startsWith('result {')), null, { timeout: 180000 });
+    const line = await resultLine(page);
+    const result = JSON.parse(line.slice('result '.length));
+    if (result.scene !== 'Level1' || !['win', 'loss'].includes(result.outcome)) fail('an odd result: ' + line);
+    console.log(`play: ${line}`);
   },
 ];
 
@@ -200,13 +223,9 @@ async function main() {
     await checkTouches(page, cdp);
     await checkPrefsKept(page, url);
     await checkHttp(page, origin);
-    if (process.env.CHARMWALK_WEB_PLAY === '1') {
-      for (const step of PLAY_STEPS) {
-        await step(page);
-        console.log(`play: ${step.name}`);
-      }
-    } else {
-      console.log(`play: ${PLAY_STEPS.map((s) => s.name).join(', ')} wait for the playable level (CHARMWALK_WEB_PLAY=1)`);
+    for (const step of PLAY_STEPS) {
+      await step(page, cdp);
+      console.log(`play: ${step.name}`);
     }
     console.log('browser test passed');
   } finally {
