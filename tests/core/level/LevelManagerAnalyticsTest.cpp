@@ -7,6 +7,7 @@
 #include "analytics/HollowmereSDK.h"
 #include "analytics/RecordingSink.h"
 #include "core/data/GameData.h"
+#include "core/level/LevelFlowFixture.h"
 #include "core/level/LevelManager.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
@@ -19,32 +20,9 @@ namespace {
 
 using engine::GameObject;
 
-class LevelManagerAnalyticsTest : public ::testing::Test {
+class LevelManagerAnalyticsTest : public test::LevelFlowFixture {
  protected:
-  LevelManagerAnalyticsTest() {
-    test::WithoutJava();
-    GameData::Reset();
-    package.AddScene("Start", R"({"name": "Start", "objects": []})");
-    package.AddScene("Level1", R"({"name": "Level1", "objects": []})");
-    package.AddScene("Level2", R"({"name": "Level2", "objects": []})");
-    engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path()});
-    engine::Settings::Set("facebookAppId", "000000000000000");
-    engine::Settings::Set("gameAnalyticsGameKey", "test-game-key");
-    engine::Settings::Set("gameAnalyticsSecretKey", "test-secret-key");
-    HollowmereSDK::OnGameStart();
-    SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
-    sink = test::RecordAnalytics();
-    engine->engine().sceneManager().LoadSceneNow(0);
-    GameObject* startUp = GameObject::Create("GameMain");
-    GameObject::DontDestroyOnLoad(startUp);
-    manager = GameObject::Create("LevelManager", &startUp->transform())->AddComponent<LevelManager>();
-    manager->OnInit();
-    engine->Step(3);
-  }
-  ~LevelManagerAnalyticsTest() override {
-    engine.reset();
-    GameData::Reset();
-  }
+  LevelManagerAnalyticsTest() : LevelFlowFixture(R"({"name": "Level1", "objects": []})", R"({"name": "Level2", "objects": []})") {}
   // The Facebook app events so far, as "name Level".
   std::vector<std::string> FacebookEvents() {
     std::vector<std::string> out;
@@ -53,11 +31,6 @@ class LevelManagerAnalyticsTest : public ::testing::Test {
     }
     return out;
   }
-
-  test::TestPackage package;
-  std::unique_ptr<test::TestEngine> engine;
-  std::shared_ptr<test::RecordingSink> sink;
-  LevelManager* manager = nullptr;
 };
 
 TEST_F(LevelManagerAnalyticsTest, StartWinAndMovingOnAreReported) {

@@ -6,6 +6,7 @@
 #include "analytics/HollowmereSDK.h"
 #include "analytics/RecordingSink.h"
 #include "core/data/GameData.h"
+#include "core/level/LevelFlowFixture.h"
 #include "core/level/LevelManager.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
@@ -33,43 +34,15 @@ constexpr const char* kLevel2 = R"({"name": "Level2", "objects": [
     {"type": "Rigidbody", "fields": {"useGravity": false}},
     {"type": "PlayerController"}, {"type": "PlayerMovePart"}]}]}]})";
 
-class LevelManagerPlayerTest : public ::testing::Test {
+class LevelManagerPlayerTest : public test::LevelFlowFixture {
  protected:
-  LevelManagerPlayerTest() {
-    test::WithoutJava();
-    GameData::Reset();
-    package.AddScene("Start", R"({"name": "Start", "objects": []})");
-    package.AddScene("Level1", kLevel1);
-    package.AddScene("Level2", kLevel2);
-    engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path()});
-    engine::Settings::Set("facebookAppId", "000000000000000");
-    engine::Settings::Set("gameAnalyticsGameKey", "test-game-key");
-    engine::Settings::Set("gameAnalyticsSecretKey", "test-secret-key");
-    HollowmereSDK::OnGameStart();
-    SableSdk::Analytics::AnalyticsManager::OnInit("", "", "", "");
-    sink = test::RecordAnalytics();
-    engine->engine().sceneManager().LoadSceneNow(0);
-    GameObject* startUp = GameObject::Create("GameMain");
-    GameObject::DontDestroyOnLoad(startUp);
-    manager = GameObject::Create("LevelManager", &startUp->transform())->AddComponent<LevelManager>();
-    manager->OnInit();
-    engine->Step(3);
-  }
-  ~LevelManagerPlayerTest() override {
-    engine.reset();
-    GameData::Reset();
-  }
+  LevelManagerPlayerTest() : LevelFlowFixture(kLevel1, kLevel2) {}
   void Press() {
     engine::Input::InjectPointerDown({270, 300});
     engine->Step();
     engine::Input::InjectPointerUp({270, 300});
     engine->Step();
   }
-
-  test::TestPackage package;
-  std::unique_ptr<test::TestEngine> engine;
-  std::shared_ptr<test::RecordingSink> sink;
-  LevelManager* manager = nullptr;
 };
 
 TEST_F(LevelManagerPlayerTest, TheSetUpFindsThePlayerByNameElseTheFirstOne) {
