@@ -71,6 +71,15 @@ std::shared_ptr<Material> Material::FromJson(const Json& doc, std::string& error
     } else if (key == "renderQueue") {
       if (!v.is_number_integer()) return fail("an integer");
       m->renderQueue = v.get<int>();
+    } else if (key == "floats") {
+      if (!v.is_object()) return fail("an object of named numbers");
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!it.value().is_number()) {
+          error = "/floats/" + it.key() + ": expected a number";
+          return nullptr;
+        }
+        m->floats[it.key()] = it.value().get<float>();
+      }
     } else {
       error = "/" + key + ": no material setting of that name";
       return nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,16 @@ class Material : public Asset {
   bool doubleSided = false;  // no back-face culling
   bool fog = true;           // takes the distance fog of the render settings
   int renderQueue = 0;       // order among transparent materials (lower first)
+  // Named float properties a shader reads ("_XOffset"); "floats": {"_XOffset": 0} in the file.
+  std::map<std::string, float> floats;
+
+  void SetFloat(const std::string& name, float value) { floats[name] = value; }
+  // 0 for a property the material does not have.
+  float GetFloat(const std::string& name) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? 0.0f : it->second;
+  }
+  bool HasProperty(const std::string& name) const { return floats.count(name) != 0; }
 
   // Parses the JSON form above; unknown keys and wrong types are errors (null with error).
   static std::shared_ptr<Material> FromJson(const Json& doc, std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/resources/Resources.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/log/Log.h"
@@ -93,6 +94,37 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
     }
   }
   return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view folder, std::type_index type) {
+  std::vector<std::shared_ptr<Asset>> out;
+  if (!folder.empty() && !SafeRelative(folder)) {
+    Log::Warning("Resources: refused resource folder \"" + std::string(folder) + "\"");
+    return out;
+  }
+  const std::filesystem::path dir = S().root / std::string(folder);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return out;
+  std::vector<std::string> extensions;
+  for (const LoaderEntry& entry : S().loaders)
+    if (entry.type == type) extensions = entry.extensions;
+  // Resource paths, without extension, sorted so that every run loads in the same order.
+  std::vector<std::string> paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string ext = it->path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+    std::filesystem::path rel = std::filesystem::relative(it->path(), S().root, ec);
+    if (ec) continue;
+    rel.replace_extension();
+    paths.push_back(rel.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  for (const std::string& path : paths)
+    if (auto asset = Load(path, type)) out.push_back(std::move(asset));
+  return out;
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::type_index type) {

@@ -44,6 +44,16 @@ class Resources {
   // Any type: the first registered loader that finds a file for the path.
   static std::shared_ptr<Asset> Load(std::string_view path, std::type_index type = typeid(Asset));
 
+  // Every asset of the type under a folder ("UI"), its subfolders included, in path order.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& asset : LoadAll(folder, typeid(T)))
+      if (auto typed = std::dynamic_pointer_cast<T>(asset)) out.push_back(std::move(typed));
+    return out;
+  }
+  static std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view folder, std::type_index type);
+
   template <class T>
   static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
     return LoadAsync(path, typeid(T));

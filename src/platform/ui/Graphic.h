@@ -2,6 +2,7 @@
 // fades it, and takes pointer hits over its rectangle when raycastTarget is set.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/math/MathUtil.h"
@@ -11,12 +12,16 @@
 namespace engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 
 class Graphic : public Component {
  public:
   Vector4 color{1, 1, 1, 1};
   bool raycastTarget = true;
+  // Drawn with this material's shader instead of the plain interface one when set (a button's
+  // light sweep); shared, so changing a property changes every graphic using it.
+  std::shared_ptr<Material> material;
 
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
