@@ -21,6 +21,7 @@
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 #include "track/StageEndMultiple.h"
+#include "ui/UIManager.h"
 
 namespace cw {
 
@@ -325,6 +326,15 @@ void AutoPlayer::BeforeFrame(float frameTime) {
   PlayerMovePart* move = player->MovePart.Get();
   if (!move || !player->CanInput || (manager && manager->IsComplete())) {
     Lift();
+    return;
+  }
+  if (UIManager* ui = UIManager::Instance; ui && ui->IsPanelActive(UIPanelEnum::UIStartPanel)) {
+    // The start panel: a press on the playfield starts the level. One that lands under a cover
+    // (the loading bar) starts nothing, so the finger lifts and taps again.
+    if (finger_.held)
+      Lift();
+    else
+      Press();
     return;
   }
   if (!finger_.held) {
