@@ -317,8 +317,10 @@ def loading_panel():
             titled("Title", "Charm Walk", 96, (700, 130), (0, -100), outline=PLUM, width=8),
         ]),
         obj("Slider", components=[rect((540, 48), (0, 210), BOTTOM), image("bar_bg", type_=SLICED)], children=[
-            obj("Fill", components=[rect((-14, -14), anchor=STRETCH),
-                                    image("bar_fill", type_=FILLED, fillMethod=0, fillOrigin=0, fillAmount=0)]),
+            # A flat pink fill: a filled image stretches its sprite whole, which would turn the
+            # rounded bar sprite's ends into points.
+            obj("Fill", components=[rect((-20, -18), anchor=STRETCH),
+                                    image("white", color=[1.0, 0.42, 0.64, 1], type_=FILLED, fillMethod=0, fillOrigin=0, fillAmount=0)]),
             text_obj("UIText", "0.0%", 32, (200, 48), (0, 62), outline=PLUM, width=3),
         ]),
         # The white cover of a scene change; it lets taps through.
@@ -340,7 +342,9 @@ def logo():
 def ui_root():
     layers = [obj("UILayer%d" % (i + 1), components=[full()]) for i in range(4)]
     layers[1]["children"] = [main_panel(), start_panel()]
-    layers[3]["children"] = [loading_panel(), logo()]
+    # The splash under the loading screen: at start-up the bar shows over it, and when the bar is
+    # full and hides, the same heart and title stay until the splash grows away.
+    layers[3]["children"] = [logo(), loading_panel()]
     return obj("UIRoot", components=[
         comp("Canvas", renderMode=0, sortingOrder=10, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=0.5),
         rect((REF_W, REF_H), anchor=STRETCH),
