@@ -221,11 +221,11 @@ def coins_display(anchor=TOP_RIGHT, pos=(-150, -EDGE)):
 
 
 def coins_target():
-    """The coin display of a result panel: the code never fills its number (the balance under the
-    backdrop is the in-level panel's, which follows every payout), so it is a bright coin laid
-    over that display's coin, where the burst lands, with an empty label."""
+    """The coin display of a result panel, where the burst lands. The code never fills its number
+    and the balance under the backdrop is the in-level panel's, which follows every payout; so it
+    is only the place over that balance's coin, with an empty label. (Nothing drawn: on a tall
+    screen the in-level balance sits 80 lower, and a coin of its own would float above it.)"""
     return obj("Coins", components=[rect((236, 72), (-150, -EDGE), TOP_RIGHT)], children=[
-        obj("Icon", components=[rect((84, 84), (-104, 2)), image("coin", preserveAspect=True)]),
         text_obj("UIText", "", 42, (170, 70), (18, 2), outline=GOLD_DEEP, align=MIDDLE_CENTER),
     ])
 
@@ -283,11 +283,13 @@ def start_panel():
 def main_panel():
     p = L2 + "/UIMainPanel"
     children = [
-        # "Day n" on a ribbon under the corner controls, the level label under it.
+        # "Day n" on a ribbon under the corner controls; the level label at the foot of the screen,
+        # where the 80 units a tall screen moves the ribbon and the corner controls down (and not
+        # the label) can never make them meet.
         obj("Top", components=[rect((360, 104), (0, -178), TOP), image("panel_ribbon", type_=SLICED)], children=[
             text_obj("UIText_Level", "Day 1", 48, (280, 80), (0, 8), outline=PLUM, width=4),
         ]),
-        text_obj("UIText_Level", "LEVEL1", 34, (300, 50), (0, -258), TOP, outline=PLUM, width=3),
+        text_obj("UIText_Level", "LEVEL1", 40, (300, 60), (0, 110), BOTTOM, outline=PLUM, width=4),
         # The timer, under the coins; shown only while a timed stretch runs.
         obj("TimeImg", active=False, components=[rect((64, 70), (-EDGE, -170), TOP_RIGHT), image("icon_time", preserveAspect=True)]),
         text_obj("UIText_Time", "", 32, (120, 50), (-EDGE, -228), TOP_RIGHT, outline=PLUM, width=3),
