@@ -1,7 +1,8 @@
 // Levels played to their end from the command line, as a tester, a designer or the bot plays
 // them: small fixture levels that end as the rules say (a gate that empties her hearts, a gap
-// with too few followers, a stronger rival), a tap with no steering, the bot on Level1 (a win
-// with a multiplier, stored), twice alike in one process, and the command line's refusals.
+// with too few followers, a stronger rival), a tap with no steering, the bot on each packaged
+// level (a win with a multiplier, stored), twice alike in one process, and the command line's
+// refusals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -136,24 +137,32 @@ TEST(PlayRun, InAWindowAScriptedLevelEndsWithItsResultAndTheBotCanBeShot) {
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
-TEST(PlayRun, TheBotWinsLevel1WithAMultiplierAndTheWinIsStored) {
-  cw::test::TempDir data;
-  const ProgramOutput run = Charmwalk("--headless --autoplay --data-dir " + data.path().string());
-  ASSERT_EQ(run.code, 0) << run.text;
-  const auto results = Results(run.text);
-  ASSERT_EQ(results.size(), 1u) << run.text;
-  const nlohmann::json& r = results[0];
-  EXPECT_EQ(r["scene"], "Level1");
-  EXPECT_EQ(r["index"], 1);
-  EXPECT_EQ(r["outcome"], "win") << run.text;
-  EXPECT_GE(r["multiplier"].get<int>(), 2);
-  EXPECT_GT(r["payout"].get<long long>(), 0);
-  EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
-  EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
+TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
+  struct Case {
+    int level;
+    const char* scene;
+  } cases[] = {{1, "Level1"}, {2, "Level2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    cw::test::TempDir data;
+    const ProgramOutput run =
+        Charmwalk("--headless --autoplay --level " + std::to_string(c.level) + " --data-dir " + data.path().string());
+    ASSERT_EQ(run.code, 0) << run.text;
+    const auto results = Results(run.text);
+    ASSERT_EQ(results.size(), 1u) << run.text;
+    const nlohmann::json& r = results[0];
+    EXPECT_EQ(r["scene"], c.scene);
+    EXPECT_EQ(r["index"], c.level);
+    EXPECT_EQ(r["outcome"], "win") << run.text;
+    EXPECT_GE(r["multiplier"].get<int>(), 2);
+    EXPECT_GT(r["payout"].get<long long>(), 0);
+    EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
+    EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
 
-  const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
-  EXPECT_EQ(stored.code, 0);
-  EXPECT_EQ(stored.text.substr(0, 2), "1\n") << stored.text;
+    const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
+    EXPECT_EQ(stored.code, 0);
+    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level) + "\n") << stored.text;
+  }
 }
 
 TEST(PlayRun, ATapWithNoSteeringOnLevel1EndsWithAResultLine) {
@@ -210,9 +219,9 @@ TEST(PlayRun, CommandLineRefusals) {
     const char* args;
     const char* says;
   } cases[] = {
-      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 1"},
-      {"--headless --level 2", "--level 2: the build list has level scenes 1 to 1"},
-      {"--headless --autoplay --levels 2", "--levels N above 1"},
+      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 2"},
+      {"--headless --level 3", "--level 3: the build list has level scenes 1 to 2"},
+      {"--headless --autoplay --levels 0", "--levels needs 1 or more"},
       {"--autoplay --gallery", "--autoplay plays a level"},
       {"--headless --level x", "--level needs a whole number"},
   };
