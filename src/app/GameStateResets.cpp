@@ -25,6 +25,7 @@
 #include "player/PlayerController.h"
 #include "player/animation/EventHandler.h"
 #include "ui/AtlasManager.h"
+#include "ui/UIButtonEffect.h"
 #include "ui/UIManager.h"
 
 namespace cw {
@@ -96,6 +97,7 @@ std::vector<engine::StateReset> GameStateResets() {
        [] {
          AssetManager::Clear();
          AtlasManager::allprites.clear();
+         UIButtonEffect::Reset();
        }},
   };
 }

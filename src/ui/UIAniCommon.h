@@ -28,6 +28,9 @@ class UIAniCommon : public GameBase {
 
   // Runs OnInit when its object first becomes active.
   void Awake() override;
+  // A run stops with its object; the next PlayForward is not refused.
+  void OnDisable() override;
+  void OnDestroy() override;
 
   static void Register();
 

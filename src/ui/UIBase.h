@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/events/BaseEvent.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "ui/UIPanelEnum.h"
 
 namespace engine {
@@ -67,8 +68,15 @@ class UIBase : public BaseEvent {
   // The looping sweep and pulse of a button (UIButtonEffect), added once.
   void AddBtnFlowlightEffect(engine::GameObject* btn, bool isneedMask);
 
-  // Registers "UIBase" (templates of panels without a class of their own carry it).
+  // Registers "UIBase" (templates of panels without a class of their own carry it), with its
+  // PanelName, which the root scene gives its built-in panels.
   static void Register();
+  // Registers a panel class by its name with the base's fields first; chain its own after:
+  //   UIBase::RegisterPanel<UIStartPanel>("UIStartPanel").Field(...);
+  template <class T>
+  static engine::ComponentTypeBuilder<T> RegisterPanel(std::string name) {
+    return engine::ComponentRegistry::Register<T>(std::move(name)).Field("PanelName", &UIBase::PanelName);
+  }
 };
 
 }  // namespace cw

@@ -31,6 +31,7 @@ class UIButtonEffect : public GameBase {
 
  private:
   static std::shared_ptr<engine::Material> flowlightMat_;
+  static bool flowlightMissing_;  // looked for and not there: not looked for again, nor logged
   engine::ObjectRef<engine::GameObject> mask_;
   engine::ObjectRef<engine::Image> image_;
   engine::ObjectRef<engine::Image> maskImage_;

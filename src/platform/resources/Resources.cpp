@@ -18,9 +18,17 @@ struct LoaderEntry {
   Resources::Loader loader;
 };
 
+struct ContainerEntry {
+  std::type_index type;
+  std::type_index containerType;
+  Resources::EntryNames names;
+  Resources::EntryLoader entry;
+};
+
 struct State {
   std::filesystem::path root;
   std::vector<LoaderEntry> loaders;
+  std::vector<ContainerEntry> containers;
   std::map<std::pair<std::string, std::type_index>, std::weak_ptr<Asset>> cache;
   std::map<std::string, int, std::less<>> loadCounts;
   // Asynchronous requests with the frame they were made in.
@@ -39,6 +47,39 @@ bool SafeRelative(std::string_view path) {
   for (const auto& part : p)
     if (part == "..") return false;
   return true;
+}
+
+const LoaderEntry* LoaderOf(std::type_index type) {
+  for (const LoaderEntry& entry : S().loaders)
+    if (entry.type == type) return &entry;
+  return nullptr;
+}
+
+// The entry of a container at the path's parent ("UI/Atlas/Common" for "UI/Atlas/Common/coin").
+std::shared_ptr<Asset> LoadEntry(std::string_view path, std::type_index type) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
+  const std::string parent(path.substr(0, slash));
+  const std::string name(path.substr(slash + 1));
+  State& s = S();
+  for (size_t i = 0; i < s.containers.size(); ++i) {
+    const ContainerEntry& c = s.containers[i];
+    if (type != typeid(Asset) && c.type != type) continue;
+    auto key = std::make_pair(std::string(path), c.type);
+    if (auto it = s.cache.find(key); it != s.cache.end()) {
+      if (auto alive = it->second.lock()) return alive;
+    }
+    // Loading the container re-enters Resources: hold the entry loader by value.
+    const Resources::EntryLoader entry = c.entry;
+    auto container = Resources::Load(parent, c.containerType);
+    if (!container) continue;
+    auto asset = entry(container, name);
+    if (!asset) continue;
+    asset->set_resourcePath(std::string(path));
+    S().cache[key] = asset;
+    return asset;
+  }
+  return nullptr;
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
@@ -93,7 +134,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
       return asset;
     }
   }
-  return nullptr;
+  return LoadEntry(path, type);
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view folder, std::type_index type) {
@@ -103,22 +144,47 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view folder, 
     return out;
   }
   const std::filesystem::path dir = S().root / std::string(folder);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return out;
   std::vector<std::string> extensions;
-  for (const LoaderEntry& entry : S().loaders)
-    if (entry.type == type) extensions = entry.extensions;
+  if (const LoaderEntry* own = LoaderOf(type)) extensions = own->extensions;
+  // Containers that may hold assets of the type, by their file extensions.
+  std::vector<std::pair<std::string, const ContainerEntry*>> containerExtensions;
+  for (const ContainerEntry& c : S().containers) {
+    if (c.type != type) continue;
+    if (const LoaderEntry* loader = LoaderOf(c.containerType))
+      for (const std::string& ext : loader->extensions) containerExtensions.push_back({ext, &c});
+  }
   // Resource paths, without extension, sorted so that every run loads in the same order.
   std::vector<std::string> paths;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-       it.increment(ec)) {
+  std::vector<std::pair<std::string, const ContainerEntry*>> containers;
+  std::error_code ec;
+  // The folder may be a container itself ("UI/Atlas/Common"): its entries.
+  if (!folder.empty()) {
+    for (const auto& [ext, c] : containerExtensions)
+      if (std::filesystem::is_regular_file(S().root / (std::string(folder) + ext), ec)) containers.push_back({std::string(folder), c});
+  }
+  const bool isDir = std::filesystem::is_directory(dir, ec);
+  if (containers.empty() && !isDir) return out;
+  for (auto it = isDir ? std::filesystem::recursive_directory_iterator(dir, ec) : std::filesystem::recursive_directory_iterator();
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string ext = it->path().extension().string();
-    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+    const bool own = std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+    auto container = std::find_if(containerExtensions.begin(), containerExtensions.end(), [&](const auto& c) { return c.first == ext; });
+    if (!own && container == containerExtensions.end()) continue;
     std::filesystem::path rel = std::filesystem::relative(it->path(), S().root, ec);
     if (ec) continue;
     rel.replace_extension();
-    paths.push_back(rel.generic_string());
+    if (own) paths.push_back(rel.generic_string());
+    if (container != containerExtensions.end()) containers.push_back({rel.generic_string(), container->second});
+  }
+  std::sort(containers.begin(), containers.end());
+  for (const auto& [containerPath, c] : containers) {
+    // The container's own files (an atlas's page) are not assets of the type.
+    std::erase(paths, containerPath);
+    const EntryNames names = c->names;
+    auto container = Load(containerPath, c->containerType);
+    if (!container) continue;
+    for (const std::string& name : names(*container)) paths.push_back(containerPath + "/" + name);
   }
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -159,6 +225,17 @@ void Resources::UnloadUnusedAssets() {
 int Resources::LoadCount(std::string_view path) {
   auto it = S().loadCounts.find(path);
   return it == S().loadCounts.end() ? 0 : it->second;
+}
+
+void Resources::RegisterContainer(std::type_index type, std::type_index containerType, EntryNames names, EntryLoader entry) {
+  for (auto& c : S().containers) {
+    if (c.type == type && c.containerType == containerType) {
+      c.names = std::move(names);
+      c.entry = std::move(entry);
+      return;
+    }
+  }
+  S().containers.push_back({type, containerType, std::move(names), std::move(entry)});
 }
 
 void Resources::RegisterDefaultLoaders() {

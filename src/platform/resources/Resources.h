@@ -44,7 +44,8 @@ class Resources {
   // Any type: the first registered loader that finds a file for the path.
   static std::shared_ptr<Asset> Load(std::string_view path, std::type_index type = typeid(Asset));
 
-  // Every asset of the type under a folder ("UI"), its subfolders included, in path order.
+  // Every asset of the type under a folder ("UI"), its subfolders included, in path order; the
+  // entries of containers there count as assets at their paths under the container.
   template <class T>
   static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<T>> out;
@@ -66,6 +67,13 @@ class Resources {
   static int LoadCount(std::string_view path);
 
   static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+  // Assets of `type` may be entries of a container of `containerType` (loaded by its own loader and
+  // cached like any asset): names lists a container's entries, entry makes one (null when absent).
+  // A file of the container's path but another extension (an atlas's page image) is its data, not
+  // an asset of its own, for LoadAll.
+  using EntryNames = std::function<std::vector<std::string>(const Asset& container)>;
+  using EntryLoader = std::function<std::shared_ptr<Asset>(const std::shared_ptr<Asset>& container, const std::string& name)>;
+  static void RegisterContainer(std::type_index type, std::type_index containerType, EntryNames names, EntryLoader entry);
   // Engine side.
   static void RegisterDefaultLoaders();
   static void CompletePending();

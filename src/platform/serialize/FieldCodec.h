@@ -1,7 +1,7 @@
 // FieldCodec<V>: how a field of type V is read from and written to scene and template files.
 //   bool, integers, floats, strings                       plain JSON values
 //   enums                                                 numbers; by member name too when the
-//                                                         enum declares EnumNames (below)
+//                                                         enum declares EnumNames (EnumNames.h)
 //   Vector2/3/4                                           [x, y, z]
 //   Quaternion                                            Euler degrees [x, y, z]
 //   std::vector<V>                                        arrays
@@ -27,6 +27,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/EnumNames.h"
 #include "platform/serialize/ReadContext.h"
 
 namespace engine {
@@ -65,23 +66,6 @@ class FieldList {
 
 template <class V, class Enable = void>
 struct FieldCodec;
-
-// The member names of an enumeration, declared by whoever owns it, next to it:
-//   template <> struct engine::EnumNames<Colour> {
-//     static constexpr std::string_view type = "Colour";
-//     static constexpr EnumMember<Colour> members[] = {{Colour::Red, "Red"}, {Colour::Green, "Green"}};
-//   };
-// Scene files then give the field by name or by number. An enumeration without this is read as
-// any integer, as before.
-template <class E>
-struct EnumMember {
-  E value;
-  std::string_view name;
-};
-template <class E>
-struct EnumNames {};
-template <class E>
-inline constexpr bool HasEnumNames = requires { EnumNames<E>::members; EnumNames<E>::type; };
 
 // Reads every key of an object into owner through its field list; unknown keys are errors.
 template <class Owner>

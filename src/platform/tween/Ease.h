@@ -2,6 +2,8 @@
 // so new curves go at the end.
 #pragma once
 
+#include "platform/serialize/EnumNames.h"
+
 namespace engine {
 
 enum class Ease : int {
@@ -37,6 +39,46 @@ enum class Ease : int {
   InBounce = 29,
   OutBounce = 30,
   InOutBounce = 31,
+};
+
+// Level data and templates name an easing by its member name ("OutBack") or its number.
+template <>
+struct EnumNames<Ease> {
+  static constexpr std::string_view type = "Ease";
+  static constexpr EnumMember<Ease> members[] = {
+      {Ease::Unset, "Unset"},
+      {Ease::Linear, "Linear"},
+      {Ease::InSine, "InSine"},
+      {Ease::OutSine, "OutSine"},
+      {Ease::InOutSine, "InOutSine"},
+      {Ease::InQuad, "InQuad"},
+      {Ease::OutQuad, "OutQuad"},
+      {Ease::InOutQuad, "InOutQuad"},
+      {Ease::InCubic, "InCubic"},
+      {Ease::OutCubic, "OutCubic"},
+      {Ease::InOutCubic, "InOutCubic"},
+      {Ease::InQuart, "InQuart"},
+      {Ease::OutQuart, "OutQuart"},
+      {Ease::InOutQuart, "InOutQuart"},
+      {Ease::InQuint, "InQuint"},
+      {Ease::OutQuint, "OutQuint"},
+      {Ease::InOutQuint, "InOutQuint"},
+      {Ease::InExpo, "InExpo"},
+      {Ease::OutExpo, "OutExpo"},
+      {Ease::InOutExpo, "InOutExpo"},
+      {Ease::InCirc, "InCirc"},
+      {Ease::OutCirc, "OutCirc"},
+      {Ease::InOutCirc, "InOutCirc"},
+      {Ease::InElastic, "InElastic"},
+      {Ease::OutElastic, "OutElastic"},
+      {Ease::InOutElastic, "InOutElastic"},
+      {Ease::InBack, "InBack"},
+      {Ease::OutBack, "OutBack"},
+      {Ease::InOutBack, "InOutBack"},
+      {Ease::InBounce, "InBounce"},
+      {Ease::OutBounce, "OutBounce"},
+      {Ease::InOutBounce, "InOutBounce"},
+  };
 };
 
 // The usual overshoot of the Back curves (about 10 % past the end).

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 
@@ -25,6 +26,7 @@ void RegisterUiTypes() {
   Resources::RegisterLoader(typeid(Sprite), {".png"}, [](const std::filesystem::path& file, std::string& error) {
     return std::static_pointer_cast<Asset>(Sprite::LoadFromFile(file, error));
   });
+  SpriteAtlas::RegisterLoaders();
   Resources::RegisterLoader(typeid(Font), {".otf", ".ttf"}, [](const std::filesystem::path& file, std::string& error) {
     return std::static_pointer_cast<Asset>(Font::LoadFromFile(file, error));
   });

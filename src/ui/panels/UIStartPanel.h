@@ -1,0 +1,14 @@
+// UIStartPanel: stand-in until the panel's own class lands with the other panels; it behaves as the
+// base panel (shown on open, hidden on close).
+#pragma once
+
+#include "ui/UIBase.h"
+
+namespace cw {
+
+class UIStartPanel : public UIBase {
+ public:
+  static void Register();
+};
+
+}  // namespace cw
