@@ -44,7 +44,7 @@ void UIHelper::SpawnBreakUpUICoin(const engine::Vector3& startWorldPoint, const 
     seq.AppendInterval(0.6f);
     seq.Append(engine::DOMove(tr, end, flight));
     seq.SetTarget(&tr);
-    seq.AppendCallback([coinRef, last, endCall] {
+    seq.OnComplete([coinRef, last, endCall] {
       Pools::Despawn(coinRef.Get());
       VibrationManager::Vibrate(100);
       if (last && endCall) endCall();

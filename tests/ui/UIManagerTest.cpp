@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/log/LogCapture.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -200,6 +202,70 @@ TEST_F(UIManagerTest, HidingAllLayersAndShowingThemAgain) {
   EXPECT_TRUE(manager->SetAllActive());
   world->Step();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(manager->UILayers[i]->GetComponent<engine::CanvasGroup>(), nullptr);
+}
+
+
+TEST_F(UIManagerTest, ASubTemplateArrivesUnderItsParentFillingItAndThePanelIsTold) {
+  manager->OpenPanel(UIPanelEnum::UIResultPanel);
+  Seconds(0.05f);
+  UIBase* panel = manager->GetPanelTrans(UIPanelEnum::UIResultPanel);
+  engine::Transform* into = panel->transform().Find("Btn");
+  PanelCalls().clear();
+  panel->InitPanel("UI/Prefab/", "UILosePanel", into, {7});
+  EXPECT_TRUE(PanelCalls().empty());  // it arrives on a later frame
+  Seconds(0.05f);
+  ASSERT_FALSE(PanelCalls().empty());
+  EXPECT_EQ(PanelCalls().back(), "UIResultPanel OnLoadSucess UILosePanel Btn 7");
+  engine::Transform* copy = into->Find("UILosePanel");
+  ASSERT_TRUE(copy);
+  auto* rect = copy->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition, engine::Vector2(0, 0));
+  EXPECT_EQ(rect->sizeDelta, engine::Vector2(0, 0));
+  EXPECT_EQ(rect->size(), engine::Vector2(200, 100));
+}
+
+TEST_F(UIManagerTest, ABackgroundEffectReplacesTheLastOneAndDrawsAboveTheLayer) {
+  engine::GameObject* holder = engine::GameObject::Create("Effects", &Layer(0));
+  manager->EffectTr = &holder->transform();
+  manager->LoadBgEffect("Sparkle");
+  Seconds(0.05f);
+  engine::GameObject* first = manager->EffectGo.Get();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name(), "Sparkle");
+  EXPECT_EQ(first->transform().parent(), &holder->transform());
+  EXPECT_EQ(first->transform().localPosition(), engine::Vector3(0, 0, 0));
+  for (auto* ps : first->GetComponentsInChildren<engine::ParticleSystem>(true)) EXPECT_EQ(ps->sortingOrder, 500);
+  EXPECT_EQ(first->GetComponentsInChildren<engine::ParticleSystem>(true).size(), 2u);
+
+  manager->LoadBgEffect("Sparkle");
+  Seconds(0.05f);
+  EXPECT_NE(manager->EffectGo.Get(), nullptr);
+  EXPECT_EQ(holder->transform().childCount(), 1);
+
+  manager->LoadBgEffect("Nothing");
+  Seconds(0.05f);
+  EXPECT_EQ(manager->EffectGo.Get(), nullptr);
+  EXPECT_TRUE(world->log().HasFragment(engine::LogLevel::Error, "Effects/Nothing"));
+}
+
+TEST_F(UIManagerTest, ScreenPixelsToLayerUnitsAndTheNotch) {
+  struct Case {
+    int w, h;
+    float safeHeight;
+    float pix, notch;
+  };
+  for (const Case& c : {Case{750, 1334, 1334, 100, 0}, Case{1080, 2340, 2250, 234, 90}}) {
+    engine::Screen::MutableState().width = c.w;
+    engine::Screen::MutableState().height = c.h;
+    engine::Screen::set_safeArea(engine::Rect(0, 0, static_cast<float>(c.w), c.safeHeight));
+    world->Step();
+    const float layerHeight = manager->UILayerRects[0]->rect().height;
+    // A tenth of the screen's height is a tenth of the layer's.
+    EXPECT_NEAR(manager->ScreenPixToUiHeight(0, c.pix), c.pix / c.h * layerHeight, 1e-3f);
+    EXPECT_NEAR(manager->LiuHaiScreenVal(), c.notch, 1e-3f);
+    EXPECT_EQ(manager->GetCurSize(), manager->UILayerRects[0]->rect().size());
+  }
+  engine::Screen::ClearSafeArea();
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ class ProbePanel : public UIBase {
     UIBase::OnClose();
   }
   void OnUpdateText() override { Note("OnUpdateText"); }
+  void OnLoadSucess(const std::string& pName, engine::GameObject* go, const PanelArgs& objs) override {
+    Note("OnLoadSucess " + pName + " " + (go ? go->transform().parent()->gameObject().name() : "none") + " " +
+         std::to_string(objs.empty() ? -1 : std::any_cast<int>(objs[0])));
+  }
   void Note(const std::string& what) { PanelCalls().push_back(gameObject().name() + " " + what); }
 };
 
@@ -90,6 +94,8 @@ class UIRootFixture : public ::testing::Test {
     package.AddTemplate("UI/Prefab/UILosePanel", PanelTemplate("UILosePanel"));
     package.AddTemplate("UI/Prefab/UIContinuePanel", PanelTemplate("UIContinuePanel"));
     package.AddTemplate("UI/Prefab/UIReadyPanel", PanelTemplate("UIReadyPanel", false));
+    package.AddTemplate("Effects/Sparkle", R"({"object": {"name": "Sparkle", "position": [5, 5, 5], "components": [{"type": "ParticleSystem"}],
+        "children": [{"name": "Trail", "components": [{"type": "ParticleSystem"}]}]}})");
     if (addContent) addContent(package);
     world = std::make_unique<TestEngine>(TestEngineOptions{.packageDir = package.path()});
     engine::Screen::MutableState().width = 750;

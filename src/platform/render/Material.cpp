@@ -18,7 +18,7 @@ bool ReadVec(const Json& j, float* out, int n) {
 }  // namespace
 
 bool Material::ParseShader(const std::string& name, ShaderKind& out) {
-  for (ShaderKind k : {ShaderKind::UnlitColor, ShaderKind::UnlitTexture, ShaderKind::Lit, ShaderKind::VertexColor})
+  for (ShaderKind k : {ShaderKind::UnlitColor, ShaderKind::UnlitTexture, ShaderKind::Lit, ShaderKind::VertexColor, ShaderKind::Flowlight})
     if (name == ShaderName(k)) {
       out = k;
       return true;
@@ -32,6 +32,7 @@ const char* Material::ShaderName(ShaderKind kind) {
     case ShaderKind::UnlitTexture: return "UnlitTexture";
     case ShaderKind::Lit: return "Lit";
     case ShaderKind::VertexColor: return "VertexColor";
+    case ShaderKind::Flowlight: return "Flowlight";
   }
   return "Lit";
 }
@@ -51,7 +52,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& doc, std::string& error
     };
     if (key == "shader") {
       if (!v.is_string() || !ParseShader(v.get<std::string>(), m->shader))
-        return fail("\"UnlitColor\", \"UnlitTexture\", \"Lit\" or \"VertexColor\"");
+        return fail("\"UnlitColor\", \"UnlitTexture\", \"Lit\", \"VertexColor\" or \"Flowlight\"");
     } else if (key == "color") {
       if (!ReadVec(v, &m->color.x, 4)) return fail("[r, g, b, a]");
     } else if (key == "secondColor") {

@@ -2,7 +2,9 @@
 // Resources::Load<Material>("Top") reads Resources/Top.mat, for example:
 //   {"shader": "Lit", "color": [1, 0.85, 0.88, 1], "texture": "Textures/Line",
 //    "textureScale": [1, 1], "textureOffset": [0, 0], "transparent": false}
-// (see docs/scene-format.md). Shaders: UnlitColor, UnlitTexture, Lit, VertexColor.
+// (see docs/scene-format.md). Shaders: UnlitColor, UnlitTexture, Lit, VertexColor, and Flowlight for
+// interface graphics: the sprite with a bright diagonal band across it at "_XOffset" (0: off the
+// left edge, 1.08: off the right), "_Width" its half width and "_Strength" its brightness.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,7 @@
 
 namespace engine {
 
-enum class ShaderKind { UnlitColor, UnlitTexture, Lit, VertexColor };
+enum class ShaderKind { UnlitColor, UnlitTexture, Lit, VertexColor, Flowlight };
 
 class Material : public Asset {
  public:

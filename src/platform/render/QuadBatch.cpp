@@ -67,6 +67,10 @@ void QuadBatch::DrawWorldQuad(const std::array<Vector3, 4>& corners, const std::
   S().world.push_back(std::move(c));
 }
 
+void QuadBatch::Draw(QuadCommand command) {
+  (command.space == QuadSpace::World ? S().world : S().screen).push_back(std::move(command));
+}
+
 void QuadBatch::RunDrawers(QuadSpace space) {
   State& s = S();
   (space == QuadSpace::World ? s.world : s.screen).clear();

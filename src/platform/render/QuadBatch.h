@@ -2,7 +2,7 @@
 // Drawers are registered per pass; each frame the renderer runs the World drawers after opaque
 // geometry (depth-tested, blended, fogged) and the Screen drawers last, on top of everything.
 // A drawer adds quads with DrawScreenQuad / DrawWorldQuad; the renderer then draws them in the
-// order they were added, merging neighbours that share a texture into one call.
+// order they were added, merging neighbours that share a texture and material into one call.
 //
 // Screen quads are in pixels, origin bottom-left. Corners go bottom-left, top-left, top-right,
 // bottom-right (clockwise), and so do the uvs. Without a window nothing draws: RunDrawers() still
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/math/MathUtil.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ struct QuadCommand {
   std::shared_ptr<Texture2D> texture;  // null = white
   // Screen: scissor rectangle in pixels (x, y, w, h); w < 0 means none.
   Vector4 clip{0, 0, -1, -1};
+  // A Flowlight material draws its band over the quad, placed by `local`: the corners' places in
+  // the whole graphic (0..1). Other materials, and none, draw the plain texture and colour.
+  std::shared_ptr<Material> material;
+  std::array<Vector2, 4> local{};
 };
 
 class QuadBatch {
@@ -47,6 +52,8 @@ class QuadBatch {
                              std::shared_ptr<Texture2D> texture = nullptr);
   static void DrawWorldQuad(const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uvs,
                             const Vector4& color, std::shared_ptr<Texture2D> texture = nullptr);
+  // Any command, to the pass of its space.
+  static void Draw(QuadCommand command);
 
   // Clears the quads of a pass and runs its drawers; the quads are then in commands().
   static void RunDrawers(QuadSpace space);

@@ -127,13 +127,16 @@ const char* const kQuadVS = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vLocal;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vLocal = aLocal;
   vWorld = aPos;
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -144,13 +147,23 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vLocal;
 uniform sampler2D uTex;
 uniform vec3 uCamPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+// The Flowlight band: centre, half width, strength (0 = no band), slant, across the graphic.
+uniform vec4 uFlow;
 out vec4 oColor;
 void main() {
   vec4 c = texture(uTex, vUv) * vColor;
+  if (uFlow.z > 0.0) {
+    // Leaning like "/": higher up, the band sits further right. Light is added where the sprite
+    // is drawn; its transparent parts stay transparent.
+    float s = vLocal.x - (vLocal.y - 0.5) * uFlow.w;
+    float band = 1.0 - smoothstep(0.0, uFlow.y, abs(s - uFlow.x));
+    c.rgb = min(c.rgb + vec3(band * uFlow.z), vec3(1.0));
+  }
   if (uFog.z > 0.5) {
     float d = length(vWorld - uCamPos);
     float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

@@ -46,6 +46,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, local)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.quadIbo);
   glBindVertexArray(0);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {

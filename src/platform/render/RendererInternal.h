@@ -63,6 +63,7 @@ struct QuadVertex {
   Vector3 pos;
   Vector2 uv;
   Vector4 color;
+  Vector2 local;  // place in the whole graphic, for a material's effect
 };
 
 }  // namespace render_detail

@@ -28,6 +28,19 @@ using namespace render_detail;
 
 namespace {
 
+// The Flowlight band of a material for the quad shader: (centre, half width, strength, slant) in
+// the graphic's 0..1 space; strength 0 (no band) for any other material or none. "_XOffset" 0
+// puts the whole band just off the left edge and 1.08 just off the right, the run a sweep tweens.
+Vector4 FlowlightBand(const Material* m) {
+  if (!m || m->shader != ShaderKind::Flowlight) return {0, 0, 0, 0};
+  const float halfWidth = std::max(m->HasProperty("_Width") ? m->GetFloat("_Width") : 0.12f, 0.001f);
+  const float strength = m->HasProperty("_Strength") ? m->GetFloat("_Strength") : 0.75f;
+  const float slant = 0.3f;
+  const float reach = halfWidth + slant * 0.5f;
+  const float centre = -reach + m->GetFloat("_XOffset") / 1.08f * (1 + 2 * reach);
+  return {centre, halfWidth, std::max(strength, 0.0f), slant};
+}
+
 struct Plane {
   Vector3 n;
   float d;
@@ -133,7 +146,7 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
   }
   quadVerts.clear();
   for (const QuadCommand& q : quads)
-    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], q.uvs[k], q.color});
+    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], q.uvs[k], q.color, q.local[k]});
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
@@ -142,7 +155,10 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
   size_t i = 0;
   while (i < quads.size()) {
     size_t j = i + 1;
-    while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) ++j;
+    while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
+           quads[j].material == quads[i].material)
+      ++j;
+    glUniform4fv(Q("uFlow"), 1, glm::value_ptr(FlowlightBand(quads[i].material.get())));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureOf(quads[i].texture.get()));
     const Vector4& clip = quads[i].clip;

@@ -76,7 +76,10 @@ class SequenceCore : public TweenCore {
     double p = 0;
     if (length > 0) {
       const bool backwards = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
-      p = EffectiveEase() == Ease::Linear ? (backwards ? length - pos : pos) : Fraction(pos, loopIndex) * length;
+      // A loop's end is the timeline's end exactly: the loop length handed out is only its float
+      // rounding, which may fall short of a callback appended last.
+      const double at = pos >= static_cast<double>(LoopLength()) ? length : pos;
+      p = EffectiveEase() == Ease::Linear ? (backwards ? length - at : at) : Fraction(pos, loopIndex) * length;
     }
     // Index loop: a callback may add nothing (the sequence is locked) but may kill it.
     for (size_t i = 0; i < parts.size(); ++i) {

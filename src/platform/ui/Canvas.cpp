@@ -73,8 +73,20 @@ void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
     if (walk.quads->size() == first) continue;
     const Matrix4 toWorld =
         walk.toCanvas ? *walk.toCanvas * go.transform().localToWorldMatrix() : go.transform().localToWorldMatrix();
+    // An effect material places itself over the graphic's whole rectangle.
+    Rect area;
+    if (g->material) {
+      const RectTransform* rt = g->rectTransform();
+      area = rt ? rt->rect() : Rect();
+    }
     for (size_t i = first; i < walk.quads->size(); ++i) {
       UiQuad& q = (*walk.quads)[i];
+      if (g->material) {
+        q.material = g->material;
+        for (int k = 0; k < 4; ++k)
+          q.local[k] = {area.width != 0 ? (q.corners[k].x - area.x) / area.width : 0.0f,
+                        area.height != 0 ? (q.corners[k].y - area.y) / area.height : 0.0f};
+      }
       for (Vector2& corner : q.corners) {
         const Vector4 w = toWorld * Vector4(corner.x, corner.y, 0, 1);
         corner = {w.x, w.y};
@@ -199,9 +211,15 @@ void Canvas::DrawInWorld() {
   worldQuads_.clear();
   WalkTree(gameObject(), Walk{&worldQuads_, nullptr, 1.0f, &toCanvas}, ParentEffect(gameObject()));
   for (UiQuad& q : worldQuads_) {
-    std::array<Vector3, 4> corners;
-    for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(q.corners[i], 0, 1));
-    QuadBatch::DrawWorldQuad(corners, q.uvs, q.color, std::move(q.texture));
+    QuadCommand c;
+    c.space = QuadSpace::World;
+    for (int i = 0; i < 4; ++i) c.corners[i] = Vector3(toWorld * Vector4(q.corners[i], 0, 1));
+    c.uvs = q.uvs;
+    c.color = q.color;
+    c.texture = std::move(q.texture);
+    c.material = std::move(q.material);
+    c.local = q.local;
+    QuadBatch::Draw(std::move(c));
   }
 }
 
@@ -211,7 +229,16 @@ void Canvas::Draw() {
   if (canvases.empty() || canvases.front() != this) return;
   std::vector<UiQuad> quads;
   for (Canvas* c : canvases) c->CollectQuads(quads);
-  for (UiQuad& q : quads) QuadBatch::DrawScreenQuad(q.corners, q.uvs, q.color, std::move(q.texture));
+  for (UiQuad& q : quads) {
+    QuadCommand c;
+    for (int i = 0; i < 4; ++i) c.corners[i] = Vector3(q.corners[i], 0);
+    c.uvs = q.uvs;
+    c.color = q.color;
+    c.texture = std::move(q.texture);
+    c.material = std::move(q.material);
+    c.local = q.local;
+    QuadBatch::Draw(std::move(c));
+  }
 }
 
 void Canvas::Register() {

@@ -70,7 +70,7 @@ TEST_F(MaterialTest, APngKeepsItsRowsBottomToTop) {
 
 TEST_F(MaterialTest, ABadMaterialFileIsRefusedWithWhatIsWrong) {
   EXPECT_FALSE(Resources::Load<Material>("Broken"));
-  EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Broken.mat: /shader: expected \"UnlitColor\", \"UnlitTexture\", \"Lit\" or \"VertexColor\""));
+  EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Broken.mat: /shader: expected \"UnlitColor\", \"UnlitTexture\", \"Lit\", \"VertexColor\" or \"Flowlight\""));
 
   struct Case {
     const char* json;

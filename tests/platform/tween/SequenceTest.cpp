@@ -32,6 +32,18 @@ class SequenceTest : public ::testing::Test {
   cw::test::TestEngine world_;
 };
 
+TEST_F(SequenceTest, ACallbackAppendedLastFiresWhateverTheLengthsAddUpTo) {
+  // Lengths whose sum a float cannot hold exactly, as random flight times give.
+  int fired = 0, made = 0;
+  for (float last = 0.3f; last < 0.6f; last += 0.0071f, ++made) {
+    float x = 0;
+    Sequence s = DOTween::Sequence();
+    s.Append(Linear(x, 1, 0.2f)).AppendInterval(0.6f).Append(Linear(x, 2, last)).AppendCallback([&] { ++fired; });
+  }
+  Frames(20);
+  EXPECT_EQ(fired, made);
+}
+
 TEST_F(SequenceTest, AppendJoinInsertAndCallbacksPlayInTimelineOrder) {
   float a = 0, b = 0, c = 0;
   std::vector<std::string> log;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/Material.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/TestEngine.h"
@@ -200,6 +201,35 @@ TEST_F(ImageTest, CanvasDrawsInHierarchyOrderInScreenPixelsWithGroupAlpha) {
   canvas_->set_enabled(false);
   QuadBatch::RunDrawers(QuadSpace::Screen);
   EXPECT_TRUE(QuadBatch::commands(QuadSpace::Screen).empty());
+}
+
+// A graphic's material rides on each of its quads with the quad's place in the whole graphic, so
+// a sweep crosses the nine pieces of a sliced image as one; graphics without one carry none.
+TEST_F(ImageTest, AMaterialReachesEveryPieceWithItsPlaceInTheWholeGraphic) {
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(16, 16));
+  sprite->border = {4, 4, 4, 4};
+  image_->sprite = sprite;
+  image_->type = Image::Type::Sliced;
+  image_->material = std::make_shared<Material>(ShaderKind::Flowlight);
+  MakeImage("Plain", canvas_->transform(), 0, 300, 50, 50);
+  te_.Step();
+  QuadBatch::RunDrawers(QuadSpace::Screen);
+  const auto& cmds = QuadBatch::commands(QuadSpace::Screen);
+  ASSERT_EQ(cmds.size(), 10u);
+  Vector2 lo{1, 1}, hi{0, 0};
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(cmds[i].material, image_->material);
+    for (int k = 0; k < 4; ++k) {
+      lo = glm::min(lo, cmds[i].local[k]);
+      hi = glm::max(hi, cmds[i].local[k]);
+      // Screen x runs with local x over the 200 units of the image, from its left edge (275).
+      EXPECT_NEAR(cmds[i].corners[k].x, 275 + 200 * cmds[i].local[k].x, 1e-3f);
+    }
+  }
+  EXPECT_EQ(lo, Vector2(0, 0));
+  EXPECT_EQ(hi, Vector2(1, 1));
+  EXPECT_NEAR(cmds[1].local[0].x, 4 / 200.0f, 1e-6f);  // a border piece ends 4 units in
+  EXPECT_FALSE(cmds[9].material);
 }
 
 }  // namespace

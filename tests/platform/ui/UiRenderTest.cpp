@@ -1,6 +1,7 @@
 // The interface on the GPU, under a display (Xvfb in CI; skipped without one): a panel with
-// Chinese and English text, a half-filled radial image and a 3D label, checked by the pixels of
-// the frame. The frame is also written to the build folder (ui-render.png) to look at.
+// Chinese and English text, a half-filled radial image and a 3D label, and the Flowlight sweep over
+// a sliced button, checked by the pixels of the frame. The frames are also written to the build
+// folder (ui-render.png, ui-flowlight.png) to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/window/Window.h"
@@ -143,6 +146,71 @@ TEST_F(UiRenderTest, ChineseTextPanelsFillsAndLabelsReachTheScreen) {
   EXPECT_EQ(CountNear(cx + 4, ringY - r + 4, cx + r - 4, ringY + r - 4, {255, 255, 255}, 10), 0);
   // The yellow 3D label, below the centre of the view.
   EXPECT_GT(CountNear(0, 0, 540, 480, {255, 217, 26}, 50), 200);
+}
+
+// The sweep's band lies where "_XOffset" puts it across the whole graphic (the nine pieces of a
+// sliced image as one), leans like "/", and is gone at both ends of its run; a graphic without
+// the material beside it stays plain.
+TEST_F(UiRenderTest, TheFlowlightBandMovesAcrossTheGraphicWithXOffset) {
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = {0, 0, 0, 1};
+  auto flow = Resources::Load<Material>("Flowlight");
+  ASSERT_TRUE(flow);
+  ASSERT_EQ(flow->shader, ShaderKind::Flowlight);
+
+  Canvas* canvas = MakeCanvas();
+  auto tex = std::make_shared<Texture2D>(16, 16, Vector4{0.3f, 0.45f, 0.35f, 1});
+  Image* button = MakeImage("Button", canvas->transform(), 0, 150, 600, 200);
+  button->sprite = Sprite::Create(tex);
+  button->sprite->border = {4, 4, 4, 4};
+  button->type = Image::Type::Sliced;
+  button->material = flow;
+  Image* plain = MakeImage("Plain", canvas->transform(), 0, -200, 600, 200);
+  plain->sprite = button->sprite;
+
+  const float s = canvas->scaleFactor();
+  const int left = static_cast<int>(270 - 300 * s), width = static_cast<int>(600 * s);
+  const int midY = static_cast<int>(480 + 150 * s), halfH = static_cast<int>(100 * s);
+  const int plainY = static_cast<int>(480 - 200 * s);
+  // The middle of the light along a row of the button (its brightness above the plain fill, which
+  // may clip at white), as a fraction of the width; -1 when nothing there is lit.
+  const auto peak = [&](int y) {
+    double sum = 0, weighted = 0;
+    for (int x = left + 1; x < left + width - 1; ++x) {
+      const Rgb p = At(x, y);
+      const int light = std::max(0, p.r + p.g + p.b - (77 + 115 + 89) - 12);
+      sum += light;
+      weighted += static_cast<double>(light) * (x - left);
+    }
+    return sum < 200 ? -1.0f : static_cast<float>(weighted / sum / width);
+  };
+  struct Case {
+    float offset;
+    float expected;  // the band's centre at mid-height, -1: off the graphic
+  };
+  for (const Case& c : {Case{0, -1}, Case{0.3f, 0.158f}, Case{0.54f, 0.5f}, Case{0.81f, 0.885f}, Case{1.08f, -1}}) {
+    SCOPED_TRACE("_XOffset " + std::to_string(c.offset));
+    flow->SetFloat("_XOffset", c.offset);
+    Render();
+    if (c.offset == 0.54f) {
+      std::string error;
+      const std::string shot = std::string(CHARMWALK_BIN_DIR) + "/ui-flowlight.png";
+      EXPECT_TRUE(Renderer::SaveScreenshot(shot, window_->drawableWidth(), window_->drawableHeight(), error)) << error;
+    }
+    if (c.expected < 0) {
+      EXPECT_EQ(peak(midY), -1.0f);
+    } else {
+      EXPECT_NEAR(peak(midY), c.expected, 0.02f);
+      EXPECT_GT(peak(midY + halfH * 3 / 4), peak(midY - halfH * 3 / 4) + 0.05f) << "leaning like /";
+      const Rgb centre = At(left + static_cast<int>(c.expected * width), midY);
+      EXPECT_GT(centre.r, 200);  // bright: the fill's 77 plus most of the light
+    }
+    // The plain image is its fill everywhere.
+    EXPECT_EQ(CountNear(left + 2, plainY - halfH + 2, left + width - 2, plainY + halfH - 2, {77, 115, 89}, 6),
+              (width - 4) * (2 * halfH - 4));
+  }
 }
 
 }  // namespace
