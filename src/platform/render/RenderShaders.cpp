@@ -156,12 +156,13 @@ uniform vec3 uFogColor;
 uniform vec4 uFlow;
 out vec4 oColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+  vec4 t = texture(uTex, vUv);
+  vec4 c = t * vColor;
   if (uFlow.z > 0.0) {
-    // Leaning like "/": higher up, the band sits further right. Light is added where the sprite
-    // is drawn; its transparent parts stay transparent.
+    // Leaning like "/": higher up, the band sits further right. Light falls on the sprite's solid
+    // body only, not on its soft shadow or its transparent parts.
     float s = vLocal.x - (vLocal.y - 0.5) * uFlow.w;
-    float band = 1.0 - smoothstep(0.0, uFlow.y, abs(s - uFlow.x));
+    float band = (1.0 - smoothstep(0.0, uFlow.y, abs(s - uFlow.x))) * smoothstep(0.4, 0.9, t.a);
     c.rgb = min(c.rgb + vec3(band * uFlow.z), vec3(1.0));
   }
   if (uFog.z > 0.5) {

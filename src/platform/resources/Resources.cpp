@@ -178,6 +178,8 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view folder, 
     if (container != containerExtensions.end()) containers.push_back({rel.generic_string(), container->second});
   }
   std::sort(containers.begin(), containers.end());
+  // Held until the entries are loaded, so that each container is read once.
+  std::vector<std::shared_ptr<Asset>> held;
   for (const auto& [containerPath, c] : containers) {
     // The container's own files (an atlas's page) are not assets of the type.
     std::erase(paths, containerPath);
@@ -185,6 +187,7 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view folder, 
     auto container = Load(containerPath, c->containerType);
     if (!container) continue;
     for (const std::string& name : names(*container)) paths.push_back(containerPath + "/" + name);
+    held.push_back(std::move(container));
   }
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());

@@ -213,5 +213,61 @@ TEST_F(UiRenderTest, TheFlowlightBandMovesAcrossTheGraphicWithXOffset) {
   }
 }
 
+// A panel made of the package's atlas sprites, as the game's panels are: the sliced panel keeps its
+// rounded corners and outline at any size, and everything from one atlas draws in one call (the
+// swept button, with its own material, in a second). Written to ui-atlas-panel.png to look at.
+TEST_F(UiRenderTest, APanelOfAtlasSpritesDrawsInOneBatchWithItsCornersKept) {
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = {0.55f, 0.78f, 0.98f, 1};
+  Canvas* canvas = MakeCanvas();
+  const auto sprite = [](const std::string& name) {
+    auto s = Resources::Load<Sprite>("UI/Atlas/Common/" + name);
+    EXPECT_TRUE(s) << name;
+    return s;
+  };
+  const auto place = [&](const std::string& name, float x, float y, float w, float h, bool sliced) {
+    Image* image = MakeImage(name, canvas->transform(), x, y, w, h);
+    image->sprite = sprite(name);
+    if (sliced) image->type = Image::Type::Sliced;
+    return image;
+  };
+  place("panel_bg", 0, 0, 600, 700, true);
+  place("panel_ribbon", 0, 330, 560, 120, true);
+  place("coin", -150, 120, 96, 96, false);
+  place("star", 0, 130, 96, 96, false);
+  place("logo_heart", 150, 120, 110, 103, false);
+  const char* icons[] = {"icon_sound", "icon_nosound", "icon_shock", "icon_noshock", "icon_set"};
+  for (int i = 0; i < 5; ++i) place(icons[i], -220 + 110.0f * i, -20, 96, 96, false);
+  place("bar_bg", 0, -130, 480, 52, true);
+  place("bar_fill", -78, -130, 310, 34, true);
+  Image* button = place("btn_green", 0, -250, 360, 130, true);
+  button->material = Resources::Load<Material>("Flowlight");
+  ASSERT_TRUE(button->material);
+  button->material->SetFloat("_XOffset", 0.4f);
+
+  Render();
+  std::string error;
+  const std::string shot = std::string(CHARMWALK_BIN_DIR) + "/ui-atlas-panel.png";
+  EXPECT_TRUE(Renderer::SaveScreenshot(shot, window_->drawableWidth(), window_->drawableHeight(), error)) << error;
+  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+
+  const float s = canvas->scaleFactor();
+  const int cx = 270, cy = 480;
+  const int halfW = static_cast<int>(300 * s), halfH = static_cast<int>(350 * s);
+  // Rounded: the rectangle's very corner shows the sky; the fill near the middle is white-pink.
+  const Rgb corner = At(cx - halfW + 2, cy + halfH - 2);
+  EXPECT_LT(std::abs(corner.r - 140) + std::abs(corner.g - 199) + std::abs(corner.b - 250), 30);
+  const Rgb middle = At(cx - static_cast<int>(220 * s), cy + static_cast<int>(220 * s));
+  EXPECT_GT(middle.r, 240);
+  EXPECT_GT(middle.b, 235);
+  // The outline keeps its drawn width when the panel is stretched: a plum band a few pixels wide
+  // at the left edge, half-way up.
+  const int plum = CountNear(cx - halfW, cy - 2, cx - halfW + static_cast<int>(30 * s), cy + 2, {91, 43, 78}, 30);
+  EXPECT_GE(plum, 4 * 3);
+  EXPECT_LE(plum, 4 * 9);
+}
+
 }  // namespace
 }  // namespace engine
