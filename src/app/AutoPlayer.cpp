@@ -24,6 +24,7 @@
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 #include "track/StageEndMultiple.h"
+#include "ui/UIAniCommon.h"
 #include "ui/UIManager.h"
 
 namespace cw {
@@ -102,11 +103,18 @@ bool HavePanels() {
   return ui && ui->AllPanels.count(UIPanelEnum::UIStartPanel) > 0;
 }
 
-// A panel the manager holds and shows, or null. The panels' classes are not in this build yet.
-UIBase* ShownPanel(UIPanelEnum) { return nullptr; }
+// A panel the manager holds and shows, or null.
+UIBase* ShownPanel(UIPanelEnum panel) {
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui || !ui->IsPanelActive(panel)) return nullptr;
+  return ui->GetPanelTrans(panel);
+}
 
 // Its entrance animation has played (or it has none).
-bool Settled(const UIBase&) { return true; }
+bool Settled(const UIBase& panel) {
+  const UIAniCommon* ani = panel.GetComponent<UIAniCommon>();
+  return !ani || !ani->isInAni;
+}
 
 }  // namespace
 
@@ -473,6 +481,12 @@ void AutoPlayer::BeforeFrame(float frameTime) {
   PlayerMovePart* move = player->MovePart.Get();
   if (!move || !player->CanInput || (manager && manager->IsComplete())) {
     Lift();
+    return;
+  }
+  if (phase_ == Phase::Playing && !move->CanMove && ShownPanel(UIPanelEnum::UIStartPanel)) {
+    // The tap was not taken (it landed under a cover): lift and tap again.
+    Lift();
+    phase_ = Phase::Start;
     return;
   }
   if (phase_ == Phase::Start) {

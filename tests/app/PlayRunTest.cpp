@@ -1,13 +1,12 @@
 // Levels played to their end from the command line, as a tester, a designer or the bot plays
 // them: small fixture levels that end as the rules say (a gate that empties her hearts, a gap
 // with too few followers, a stronger rival), a tap with no steering, the bot on each packaged
-// level (a win with a multiplier, stored), twice alike in one process, and the command line's
-// refusals.
+// level (a win with a multiplier; the bot taps on and the next level is stored), twice alike in
+// one process, and the command line's refusals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/PlayRunFixture.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerController.h"
@@ -28,45 +28,10 @@ namespace fs = std::filesystem;
 using cw::test::ProgramOutput;
 
 const fs::path kSource = CHARMWALK_SOURCE_DIR;
-const char* const kFixtureLevels[] = {"SubtractToZero", "TooFewFollowers", "StrongerRival", "BotCourse"};
-
-// The build's package with its scenes replaced by the start-up scene and the fixture levels.
-class FixturePackage {
- public:
-  FixturePackage() {
-    const fs::path package = CHARMWALK_PACKAGE_DIR;
-    for (const char* part : {"Java", "Resources", "StreamingAssets"})
-      fs::create_directory_symlink(fs::absolute(package / part), dir.path() / part);
-    fs::create_directories(dir.path() / "Scenes");
-    fs::copy_file(package / "Scenes/Start.json", dir.path() / "Scenes/Start.json");
-    nlohmann::json list = {{"scenes", {"Start"}}};
-    for (const char* level : kFixtureLevels) {
-      fs::copy_file(kSource / "tests/fixtures/play/Scenes" / (std::string(level) + ".json"),
-                    dir.path() / "Scenes" / (std::string(level) + ".json"));
-      list["scenes"].push_back(level);
-    }
-    std::ofstream(dir.path() / "Scenes/BuildList.json") << list.dump();
-  }
-  std::string path() const { return dir.path().string(); }
-
- private:
-  cw::test::TempDir dir;
-};
-
-// The result lines a run printed, parsed.
-std::vector<nlohmann::json> Results(const std::string& output) {
-  const std::string text = "\n" + output;
-  std::vector<nlohmann::json> out;
-  size_t at = 0;
-  while ((at = text.find("\nresult {", at)) != std::string::npos) {
-    const size_t end = text.find('\n', at + 1);
-    out.push_back(nlohmann::json::parse(text.substr(at + 8, end - at - 8)));
-    at = end;
-  }
-  return out;
-}
-
-ProgramOutput Charmwalk(const std::string& args) { return cw::test::RunProgram("charmwalk", args); }
+using cw::test::Charmwalk;
+using cw::test::FixturePackage;
+using cw::test::kFixtureLevels;
+using cw::test::Results;
 
 std::string Script(const char* name) { return (kSource / "tests/scripts" / name).string(); }
 
@@ -108,9 +73,16 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
       EXPECT_EQ(r["payout"], 0);
       EXPECT_EQ(r["multiplier"], 0);
     }
-    // The run stops in the frame the level ended.
-    EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
-        << run.text;
+    // A scripted run stops in the frame the level ended; the bot's goes on to tap on from the
+    // end panel.
+    if (c.script) {
+      EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
+          << run.text;
+    } else {
+      const size_t at = run.text.find("headless: ");
+      ASSERT_NE(at, std::string::npos) << run.text;
+      EXPECT_GT(std::stoll(run.text.substr(at + 10)), r["frames"].get<long long>()) << run.text;
+    }
   }
 }
 
@@ -141,7 +113,7 @@ TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
   struct Case {
     int level;
     const char* scene;
-  } cases[] = {{1, "Level1"}, {2, "Level2"}};
+  } cases[] = {{1, "Level1"}, {2, "Level2"}};  // the build list: Start, Level1, Level2
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     cw::test::TempDir data;
@@ -159,9 +131,10 @@ TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
     EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
     EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
 
+    // The bot has tapped on: the next level scene (wrapping after the last) is the one to start at.
     const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
     EXPECT_EQ(stored.code, 0);
-    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level) + "\n") << stored.text;
+    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level % 2 + 1) + "\n") << stored.text;
   }
 }
 
