@@ -217,7 +217,6 @@ TEST_F(UILayoutTest, EveryEntranceEntryAnimatesAPartOfItsOwnPanel) {
       EXPECT_GT(e.AniTime, 0) << where;
       if (e.LoopType == cw::AniLoopType::Once && e.AniEnum == cw::UIAniEnum::Scale) {
         EXPECT_EQ(e.ScaleTo, Vector3(1, 1, 1)) << where;  // it ends where the layout put it
-        EXPECT_GT(e.ScaleFrom.x, 0) << where;
       }
     }
   }

@@ -35,6 +35,7 @@ BERRY = [0.62, 0.12, 0.30, 1]       # outline of the pink button's label
 SHADOW = [0.30, 0.08, 0.22, 0.35]   # the soft drop shadow under big titles
 DIM = [0.16, 0.07, 0.20, 0.62]      # the backdrop behind a result panel
 GOLD = [1.0, 0.86, 0.36, 1]
+LOADING_BG = [1.0, 0.85, 0.87, 1]   # the loading screen and the start-up splash
 
 # Text alignment (upper/middle/lower x left/centre/right) and image types.
 MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 3, 4, 5
@@ -219,6 +220,16 @@ def coins_display(anchor=TOP_RIGHT, pos=(-150, -EDGE)):
     ])
 
 
+def coins_target():
+    """The coin display of a result panel: the code never fills its number (the balance under the
+    backdrop is the in-level panel's, which follows every payout), so it is a bright coin laid
+    over that display's coin, where the burst lands, with an empty label."""
+    return obj("Coins", components=[rect((236, 72), (-150, -EDGE), TOP_RIGHT)], children=[
+        obj("Icon", components=[rect((84, 84), (-104, 2)), image("coin", preserveAspect=True)]),
+        text_obj("UIText", "", 42, (170, 70), (18, 2), outline=GOLD_DEEP, align=MIDDLE_CENTER),
+    ])
+
+
 def backdrop():
     # Dims the level and takes every tap, so nothing reaches the playfield under a result panel.
     return obj("Mask", components=[full(), image("white", color=DIM, raycast=True)])
@@ -300,14 +311,16 @@ def loading_panel():
     return obj("UILoadingPanel", active=False, components=[full()], children=[
         # A warm pastel screen with the game's heart and name where the start-up logo leaves them;
         # it takes the taps while shown.
-        obj("Bg", components=[full(), image("white", color=[1.0, 0.85, 0.87, 1], raycast=True)], children=[
+        obj("Bg", components=[full(), image("white", color=LOADING_BG, raycast=True)], children=[
             obj("Glow", components=[rect((900, 900), (0, 80)), image("glow", color=[1, 1, 1, 0.8])]),
             obj("Heart", components=[rect((300, 282), (0, 130)), image("logo_heart", preserveAspect=True)]),
             titled("Title", "Charm Walk", 96, (700, 130), (0, -100), outline=PLUM, width=8),
         ]),
         obj("Slider", components=[rect((540, 48), (0, 210), BOTTOM), image("bar_bg", type_=SLICED)], children=[
-            obj("Fill", components=[rect((-14, -14), anchor=STRETCH),
-                                    image("bar_fill", type_=FILLED, fillMethod=0, fillOrigin=0, fillAmount=0)]),
+            # A flat pink fill: a filled image stretches its sprite whole, which would turn the
+            # rounded bar sprite's ends into points.
+            obj("Fill", components=[rect((-20, -18), anchor=STRETCH),
+                                    image("white", color=[1.0, 0.42, 0.64, 1], type_=FILLED, fillMethod=0, fillOrigin=0, fillAmount=0)]),
             text_obj("UIText", "0.0%", 32, (200, 48), (0, 62), outline=PLUM, width=3),
         ]),
         # The white cover of a scene change; it lets taps through.
@@ -316,8 +329,10 @@ def loading_panel():
 
 
 def logo():
-    # The start-up logo: the heart and the title fade and grow away together (the first child).
-    return obj("Logo", components=[full(), comp("CanvasGroup", alpha=1, blocksRaycasts=False)], children=[
+    # The start-up splash, on the loading screen's colour so the two follow each other seamlessly:
+    # the heart and the title (the first child) grow away as the whole fades to the start panel.
+    # A tap goes through it.
+    return obj("Logo", components=[full(), image("white", color=LOADING_BG), comp("CanvasGroup", alpha=1, blocksRaycasts=False)], children=[
         obj("LogoImage", components=[rect((300, 282), (0, 130)), image("logo_heart", preserveAspect=True)], children=[
             titled("Title", "Charm Walk", 96, (700, 130), (0, -230), outline=PLUM, width=8),
         ]),
@@ -327,7 +342,9 @@ def logo():
 def ui_root():
     layers = [obj("UILayer%d" % (i + 1), components=[full()]) for i in range(4)]
     layers[1]["children"] = [main_panel(), start_panel()]
-    layers[3]["children"] = [loading_panel(), logo()]
+    # The splash under the loading screen: at start-up the bar shows over it, and when the bar is
+    # full and hides, the same heart and title stay until the splash grows away.
+    layers[3]["children"] = [logo(), loading_panel()]
     return obj("UIRoot", components=[
         comp("Canvas", renderMode=0, sortingOrder=10, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=0.5),
         rect((REF_W, REF_H), anchor=STRETCH),
@@ -369,20 +386,23 @@ def result_panel():
             text_obj("UIText1", "", 34, (400, 50), (0, -100), outline=PLUM, width=3),
         ]),
         button("NextButton", "btn_green", (360, 128), (0, -200), "NEXT", 60, GREEN_DEEP),
-        coins_display(),
+        coins_target(),
     ]
+    # The backdrop and the card, the title and the payout (its counter is already running) popping
+    # just behind the card; then, staggered, the ribbon drops, the stars and the button follow;
+    # the glow sways for ever after.
     anim = entrance([
         fade(p + "/Mask", 0, to=DIM[3], time=0.25),
-        pop(p + "/Panel", 0, time=0.45),
-        fade(p + "/Glow", 0, to=0.85, delay=0.1, time=0.4),
-        drop(p + "/Ribbon", 1, 340, time=0.4),
-        pop(p + "/Win", 1, delay=0.1, time=0.4, start=0.3),
-        pop(p + "/GetCoin", 1, delay=0.15, time=0.35, start=0.5),
-        pop(p + "/Stars/Star0", 2, time=0.3, start=0.2),
-        pop(p + "/Stars/Star1", 2, delay=0.1, time=0.3, start=0.2),
-        pop(p + "/Stars/Star2", 2, delay=0.2, time=0.3, start=0.2),
-        pop(p + "/NextButton", 2, delay=0.15, time=0.35, start=0.4),
-        sway(p + "/Glow", 3, 10, 2.0),
+        pop(p + "/Panel", 0, time=0.35),
+        fade(p + "/Glow", 0, to=0.85, time=0.35),
+        pop(p + "/Win", 0, delay=0.08, time=0.35, start=0),
+        pop(p + "/GetCoin", 0, delay=0.12, time=0.35, start=0),
+        drop(p + "/Ribbon", 1, 340, time=0.35),
+        pop(p + "/Stars/Star0", 1, delay=0.1, time=0.3, start=0),
+        pop(p + "/Stars/Star1", 1, delay=0.18, time=0.3, start=0),
+        pop(p + "/Stars/Star2", 1, delay=0.26, time=0.3, start=0),
+        pop(p + "/NextButton", 1, delay=0.2, time=0.35, start=0),
+        sway(p + "/Glow", 2, 10, 2.0),
     ])
     return obj(p, components=[full(), anim], children=children)
 
@@ -397,16 +417,16 @@ def lose_panel():
                                                                    sprite=asset("UI/Sprites/Heart"))], rotation=[0, 0, -8]),
         text_obj("Tip", "Try again", 56, (500, 80), (0, -40), outline=PLUM, width=5),
         button("Button", "btn_pink", (360, 128), (0, -170), "RETRY", 60, BERRY),
-        coins_display(),
+        coins_target(),
     ]
     anim = entrance([
         fade(p + "/Mask", 0, to=DIM[3], time=0.25),
-        pop(p + "/Panel", 0, time=0.45),
-        drop(p + "/Ribbon", 1, 270, time=0.4),
-        pop(p + "/Heart", 1, delay=0.1, time=0.4, start=0.3),
+        pop(p + "/Panel", 0, time=0.35),
+        drop(p + "/Ribbon", 1, 270, time=0.35),
+        pop(p + "/Heart", 1, delay=0.08, time=0.4, start=0),
         fade(p + "/Tip", 1, delay=0.15, time=0.25),
-        pop(p + "/Button", 2, time=0.35, start=0.4),
-        sway(p + "/Heart", 3, 6, 1.6),
+        pop(p + "/Button", 1, delay=0.25, time=0.35, start=0),
+        sway(p + "/Heart", 2, 6, 1.6),
     ])
     return obj(p, components=[full(), anim], children=children)
 
