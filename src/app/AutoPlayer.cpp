@@ -460,7 +460,7 @@ void AutoPlayer::Steer(const PlayerController& player, float targetX, float fram
 void AutoPlayer::BeforeFrame(float frameTime) {
   if (!failure_.empty() || phase_ == Phase::Done) return;
   if (phase_ == Phase::Ended || phase_ == Phase::TappingOn) {
-    Lift();
+    if (phase_ == Phase::Ended) Lift();  // the steering finger; the tap's lifts by itself
     EndPanel();
     return;
   }
