@@ -39,6 +39,15 @@ TEST(AtlasManagerTest, EveryInterfaceSpriteOfThePackageIsThereAndEachAtlasIsOneT
     ASSERT_TRUE(title);
     EXPECT_EQ(title->texture, heart->texture);
   }
+  // The packer kept them apart: no two rectangles of a page overlap, nor touch (filtering would
+  // bleed one into the other).
+  for (const auto& [nameA, a] : AtlasManager::allprites)
+    for (const auto& [nameB, b] : AtlasManager::allprites) {
+      if (nameA >= nameB || a->texture != b->texture) continue;
+      const bool apart = a->rect.xMax() < b->rect.x || b->rect.xMax() < a->rect.x || a->rect.yMax() < b->rect.y ||
+                         b->rect.yMax() < a->rect.y;
+      EXPECT_TRUE(apart) << nameA << " and " << nameB;
+    }
   // Sliced images keep their rounded ends: the stretchable sprites carry a border.
   for (const char* name : {"btn_green", "btn_pink", "panel_bg", "panel_ribbon", "bar_bg", "bar_fill"}) {
     const auto b = AtlasManager::GetAtlasSprite(name)->border;

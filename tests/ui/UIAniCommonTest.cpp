@@ -154,11 +154,11 @@ TEST_F(UIAniCommonTest, PlayingBackReturnsEntriesToTheirStartAndStopsALoopWhereI
 }
 
 TEST_F(UIAniCommonTest, AnEntryWithoutATargetIsReportedAtInitialisation) {
-  UIAniCommon& ani = Make(R"({"AniEnum": "Alpha", "AlphaFrom": 0, "AlphaTo": 1, "AniTime": 0.1})" + std::string(",") +
-                          MoveX("A", 0, 0.1f));
+  UIAniCommon& ani = Make(R"({"AniEnum": "Alpha", "AlphaFrom": 0, "AlphaTo": 1, "AniTime": 0.1, "AniEase": "OutBack"})");
   EXPECT_TRUE(world->log().Has(engine::LogLevel::Error, "请设置target!!"));
-  EXPECT_EQ(ani.AniGrousps.size(), 2u);
-  EXPECT_EQ(ani.AniGrousps[1].AniEase, engine::Ease::Linear);
+  ASSERT_EQ(ani.AniGrousps.size(), 1u);
+  EXPECT_EQ(ani.AniGrousps[0].AniEnum, UIAniEnum::Alpha);
+  EXPECT_EQ(ani.AniGrousps[0].AniEase, engine::Ease::OutBack);
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ class SequenceTest : public ::testing::Test {
 TEST_F(SequenceTest, ACallbackAppendedLastFiresWhateverTheLengthsAddUpTo) {
   // Lengths whose sum a float cannot hold exactly, as random flight times give.
   int fired = 0, made = 0;
+  std::vector<float> xs(64, 0.0f);  // each sequence's value, alive while they play
   for (float last = 0.3f; last < 0.6f; last += 0.0071f, ++made) {
-    float x = 0;
+    float& x = xs.at(made);
     Sequence s = DOTween::Sequence();
     s.Append(Linear(x, 1, 0.2f)).AppendInterval(0.6f).Append(Linear(x, 2, last)).AppendCallback([&] { ++fired; });
   }
