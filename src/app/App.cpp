@@ -90,6 +90,7 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
     }
     LevelManager::StartSceneIndex = *desc_.level;
   }
+  if (desc_.levels < 1) desc_.levels = 1;
   if (desc_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>();
   StartServices();
   started_ = engine_->sceneManager().LoadSceneNow(0) != nullptr;
@@ -117,10 +118,18 @@ void App::WatchLevelEnd() {
   if (!manager || manager == watched_.Get()) return;
   watched_ = manager;
   watchToken_ = manager->AddLevelEnded([this](const LevelOutcome& outcome) {
-    if (outcome_) return;
-    outcome_ = outcome;
+    if (static_cast<int>(outcomes_.size()) >= desc_.levels) return;
+    if (!outcome_) outcome_ = outcome;
+    outcomes_.push_back(outcome);
+    // The bot's last round ends with its tap on the end panel; it stops tapping after that one.
+    if (autoPlayer_) autoPlayer_->OnLevelEnded(outcome, desc_.levels - static_cast<int>(outcomes_.size()));
     std::cout << ResultLine(outcome) << std::endl;
   });
+}
+
+bool App::finished() const {
+  if (static_cast<int>(outcomes_.size()) < desc_.levels) return false;
+  return !autoPlayer_ || autoPlayer_->roundOver();
 }
 
 std::string App::ResultLine(const LevelOutcome& o) {
@@ -138,9 +147,9 @@ std::string App::ResultLine(const LevelOutcome& o) {
 
 int App::RunHeadless(int frames) {
   if (!started_) return startFailureCode_;
-  const int limit = frames < 0 && autoPlayer_ ? kAutoplayFrameLimit : frames;
+  const int limit = frames < 0 && autoPlayer_ ? kAutoplayFrameLimit * desc_.levels : frames;
   for (int i = 0; limit < 0 || i < limit; ++i) {
-    if (engine::Application::quitRequested() || outcome_) break;
+    if (engine::Application::quitRequested() || finished()) break;
     if (autoPlayer_ && !autoPlayer_->failure().empty()) {
       engine::Log::Error("Autoplay: " + autoPlayer_->failure());
       return 1;
@@ -151,8 +160,9 @@ int App::RunHeadless(int frames) {
     // a frame complete in the next one (or fail by its own time-out).
     engine::WebRequest::WaitForNetworkIdle(std::chrono::seconds(engine::WebRequest::kDefaultTimeoutSeconds + 1));
   }
-  if (autoPlayer_ && !outcome_ && frames < 0) {
-    engine::Log::Error("Autoplay: the level did not end in " + std::to_string(limit) + " frames");
+  if (autoPlayer_ && !finished() && frames < 0) {
+    engine::Log::Error("Autoplay: " + std::to_string(outcomes_.size()) + " of " + std::to_string(desc_.levels) +
+                       " levels played in " + std::to_string(limit) + " frames");
     return 1;
   }
   return 0;

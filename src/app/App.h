@@ -1,14 +1,15 @@
 // App: the game program. It sets up the engine with the game's components, loads the start-up
 // scene, and runs frames: App::Frame() is the one frame function that every driver (the
 // headless loop, the window loop, tests) calls. Before each frame it injects the input script's
-// events and lets the bot (--autoplay) move its finger; after it, it listens for the end of the
-// level and prints the result line once.
+// events and lets the bot (--autoplay) move its finger; after it, it listens for the end of each
+// level and prints its result line, until `levels` levels have ended.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Gallery.h"
 #include "app/InputScript.h"
@@ -32,6 +33,9 @@ struct AppDesc {
   std::optional<InputScript> script;
   std::optional<int> level;  // build index to start at instead of the saved level
   bool autoplay = false;     // the bot plays (AutoPlayer)
+  // Levels to play: the run is over once this many have ended (a loss counts, and its replay is
+  // the next one); with the bot, once it has also tapped on from the last end panel.
+  int levels = 1;
   // Set: the character gallery instead of the game (no scene 0, no services).
   std::optional<Gallery::Options> gallery;
 };
@@ -46,7 +50,8 @@ class App {
   // One frame of frameTime seconds (the window loop passes the measured time).
   void Frame(float frameTime);
   // Runs frames until `frames` have run (or, with -1, without end; with the bot, until
-  // kAutoplayFrameLimit), until the level ends or the game asks to quit. Returns the exit code.
+  // kAutoplayFrameLimit a level), until the run is over (finished()) or the game asks to quit.
+  // Returns the exit code.
   int RunHeadless(int frames);
   engine::Engine& engine() { return *engine_; }
   bool started() const { return started_; }
@@ -54,6 +59,10 @@ class App {
   int startFailureCode() const { return startFailureCode_; }
   // Set once the first level has ended (its result line is printed then, on stdout).
   const std::optional<LevelOutcome>& outcome() const { return outcome_; }
+  // Every level ended so far, in order (one result line each, up to `levels`).
+  const std::vector<LevelOutcome>& outcomes() const { return outcomes_; }
+  // `levels` levels have ended and, with the bot, it has tapped on from the last end panel.
+  bool finished() const;
   AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
 
   // `result {"scene":"Level1","index":1,"outcome":"win","score":S,"multiplier":M,"payout":P,
@@ -81,6 +90,7 @@ class App {
   engine::ObjectRef<LevelManager> watched_;
   int watchToken_ = 0;
   std::optional<LevelOutcome> outcome_;
+  std::vector<LevelOutcome> outcomes_;
   engine::ObjectRef<Gallery> gallery_;
 };
 

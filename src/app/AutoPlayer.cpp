@@ -16,11 +16,16 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 #include "track/StageEndMultiple.h"
+#include "ui/UIAniCommon.h"
+#include "ui/UIManager.h"
 
 namespace cw {
 
@@ -84,7 +89,58 @@ int MultiplierBelow(engine::Vector3 p) {
   return 1;
 }
 
+// The descendant of go (or go) named name, depth first.
+engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name) {
+  if (go.name() == name) return &go;
+  for (engine::GameObject* child : go.ChildObjects())
+    if (engine::GameObject* found = FindNamed(*child, name)) return found;
+  return nullptr;
+}
+
+// The start-up scene's interface has panels (a start panel) for the bot to tap.
+bool HavePanels() {
+  UIManager* ui = UIManager::Instance.Get();
+  return ui && ui->AllPanels.count(UIPanelEnum::UIStartPanel) > 0;
+}
+
+// A panel the manager holds and shows, or null.
+UIBase* ShownPanel(UIPanelEnum panel) {
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui || !ui->IsPanelActive(panel)) return nullptr;
+  return ui->GetPanelTrans(panel);
+}
+
+// Its entrance animation has played (or it has none).
+bool Settled(const UIBase& panel) {
+  const UIAniCommon* ani = panel.GetComponent<UIAniCommon>();
+  return !ani || !ani->isInAni;
+}
+
 }  // namespace
+
+std::optional<engine::Vector2> AutoPlayer::FreePoint() {
+  static constexpr float kSpots[][2] = {{0.5f, 0.3f}, {0.5f, 0.4f}, {0.35f, 0.3f}, {0.65f, 0.3f},
+                                        {0.5f, 0.2f}, {0.5f, 0.5f}, {0.3f, 0.45f}, {0.7f, 0.45f}};
+  for (const auto& spot : kSpots) {
+    const engine::Vector2 at(engine::Screen::width() * spot[0], engine::Screen::height() * spot[1]);
+    if (engine::EventSystem::RaycastAll(at).empty()) return at;
+  }
+  return std::nullopt;
+}
+
+engine::Vector2 AutoPlayer::ScreenCentre(const engine::GameObject& go) {
+  auto* rect = go.GetComponent<engine::RectTransform>();
+  if (!rect) {
+    const engine::Vector3 p = go.transform().position();
+    return {p.x, p.y};
+  }
+  rect->SyncChain();
+  // World space of a screen-space canvas is screen pixels.
+  const auto corners = rect->GetWorldCorners();
+  engine::Vector3 sum(0, 0, 0);
+  for (const engine::Vector3& c : corners) sum += c;
+  return {sum.x / 4, sum.y / 4};
+}
 
 PlayerController* AutoPlayer::FindPlayer() {
   if (PlayerController* p = player_.Get()) return p;
@@ -94,9 +150,104 @@ PlayerController* AutoPlayer::FindPlayer() {
     found = named->GetComponent<PlayerController>();
   if (found) {
     player_ = found;
-    bodyRadius_ = -1;  // a new level: her size is read again
+    ForgetLevel();
   }
   return found;
+}
+
+void AutoPlayer::ForgetLevel() {
+  bodyRadius_ = -1;  // her size is read again
+  triggers_.clear();
+  triggersScene_ = -1;
+  finger_ = Finger{};
+  plan_ = AutoPlanner::Plan{};
+  planned_ = false;
+  seen_ = AutoPlanner::State{-1, -1};
+  steadyFrames_ = 0;
+  pendingKisses_.clear();
+  kissesSeen_.clear();
+  finishes_.clear();
+  framesWithoutPlayer_ = 0;
+  if (phase_ != Phase::Done) phase_ = Phase::Start;
+}
+
+void AutoPlayer::OnLevelEnded(const LevelOutcome& outcome, int roundsLeft) {
+  ended_ = outcome;
+  roundsLeft_ = roundsLeft;
+  endFrames_ = 0;
+  taps_ = 0;
+  endPanel_ = nullptr;
+  // With no panels there is nothing to tap on: the round ends with the level.
+  roundOpen_ = HavePanels();
+  if (roundOpen_) {
+    phase_ = Phase::Ended;
+  } else {
+    phase_ = roundsLeft > 0 ? Phase::Start : Phase::Done;
+    if (roundsLeft > 0) failure_ = "the level ended and there is no panel to move on from (the start scene has no panels)";
+  }
+}
+
+bool AutoPlayer::StartPanelReady() const {
+  if (!HavePanels()) return true;
+  const UIBase* start = ShownPanel(UIPanelEnum::UIStartPanel);
+  return start && Settled(*start) && !ShownPanel(UIPanelEnum::UILoadingPanel) && FreePoint().has_value();
+}
+
+void AutoPlayer::EndPanel() {
+  ++endFrames_;
+  if (endFrames_ > kEndPanelFrames) {
+    failure_ = std::string(ended_.won ? "the result panel" : "the lose panel") + " did not take the bot on in " +
+               std::to_string(kEndPanelFrames) + " frames after the level ended";
+    return;
+  }
+  if (phase_ == Phase::TappingOn) {
+    if (finger_.held) {
+      if (++tapFrames_ < kTapFrames) return;
+      engine::Input::InjectPointerUp(tapAt_);
+      finger_.held = false;
+      tapFrames_ = 0;
+      return;
+    }
+    engine::GameObject* panel = endPanel_.Get();
+    if (!panel || panel->IsDestroying() || !panel->activeInHierarchy()) {
+      // Tapped on: the next level (or the replay) loads behind the loading panel.
+      roundOpen_ = false;
+      phase_ = roundsLeft_ > 0 ? Phase::Start : Phase::Done;
+      return;
+    }
+    if (++tapFrames_ < 50) return;
+    phase_ = Phase::Ended;  // the tap was not taken: tap again
+  }
+  const UIPanelEnum which = ended_.won ? UIPanelEnum::UIResultPanel : UIPanelEnum::UILosePanel;
+  UIBase* panel = ShownPanel(which);
+  if (!panel || !Settled(*panel)) return;
+  if (ended_.won) {
+    // A player reads the payout counted up before moving on.
+    engine::GameObject* getCoin = FindNamed(panel->gameObject(), "GetCoin");
+    engine::GameObject* counter = getCoin ? FindNamed(*getCoin, "UIText") : nullptr;
+    const auto* text = counter ? counter->GetComponent<engine::Text>() : nullptr;
+    if (text && text->text != std::to_string(ended_.payout)) return;
+  }
+  engine::GameObject* button = FindNamed(panel->gameObject(), ended_.won ? "NextButton" : "Button");
+  if (!button) {
+    failure_ = std::string("no \"") + (ended_.won ? "NextButton" : "Button") + "\" on " + panel->gameObject().name();
+    return;
+  }
+  const engine::Vector2 at = ScreenCentre(*button);
+  // Only a button that is on top there takes the tap.
+  engine::GameObject* top = engine::EventSystem::RaycastTop(at);
+  if (!top || !(top == button || top->transform().IsChildOf(&button->transform()))) return;
+  if (++taps_ > 3) {
+    failure_ = "the tap on " + button->name() + " was not taken";
+    return;
+  }
+  engine::Input::InjectPointerDown(at);
+  finger_.held = true;
+  finger_.at = at;
+  tapAt_ = at;
+  tapFrames_ = 0;
+  endPanel_ = &panel->gameObject();
+  phase_ = Phase::TappingOn;
 }
 
 const std::vector<engine::ObjectRef<ColliderEntity>>& AutoPlayer::Triggers() {
@@ -255,7 +406,7 @@ float AutoPlayer::TargetX(float z, float bodyRadius) const {
 }
 
 void AutoPlayer::Press() {
-  const engine::Vector2 at(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f);
+  const engine::Vector2 at = FreePoint().value_or(engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f));
   engine::Input::InjectPointerDown(at);
   finger_.held = true;
   finger_.at = at;
@@ -307,7 +458,12 @@ void AutoPlayer::Steer(const PlayerController& player, float targetX, float fram
 }
 
 void AutoPlayer::BeforeFrame(float frameTime) {
-  if (!failure_.empty()) return;
+  if (!failure_.empty() || phase_ == Phase::Done) return;
+  if (phase_ == Phase::Ended || phase_ == Phase::TappingOn) {
+    if (phase_ == Phase::Ended) Lift();  // the steering finger; the tap's lifts by itself
+    EndPanel();
+    return;
+  }
   PlayerController* player = FindPlayer();
   LevelManager* manager = LevelManager::Ins.Get();
   if (!player) {
@@ -325,6 +481,31 @@ void AutoPlayer::BeforeFrame(float frameTime) {
   PlayerMovePart* move = player->MovePart.Get();
   if (!move || !player->CanInput || (manager && manager->IsComplete())) {
     Lift();
+    return;
+  }
+  if (phase_ == Phase::Playing && !move->CanMove && ShownPanel(UIPanelEnum::UIStartPanel)) {
+    // The tap was not taken (it landed under a cover): lift and tap again.
+    Lift();
+    phase_ = Phase::Start;
+    return;
+  }
+  if (phase_ == Phase::Start) {
+    // The level's set-up has run for her, and the start panel is there to be tapped.
+    if (manager && manager->Player.Get() != player) return;
+    if (!StartPanelReady()) return;
+    phase_ = Phase::Playing;
+    if (HavePanels()) {
+      Press();
+      tapFrames_ = 0;
+      phase_ = Phase::Tapping;
+      return;
+    }
+  }
+  if (phase_ == Phase::Tapping) {
+    if (++tapFrames_ >= kTapFrames) {
+      Lift();
+      phase_ = Phase::Playing;
+    }
     return;
   }
   if (!finger_.held) {

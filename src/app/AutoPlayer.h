@@ -1,24 +1,36 @@
-// AutoPlayer: the bot of --autoplay. Before each frame it looks at the level as a player sees it
-// (her hearts and followers, the triggers in front of her: their kind, where they stand, what a
-// gate would make of her hearts, a character's hearts, a gap's need, the finish row's
-// multipliers), lets AutoPlanner choose where to pass each row, and moves a finger to get her
-// there: it presses to start the walk and drags sideways, through the same input injection a
-// window's mouse uses. It never sets game state.
+// AutoPlayer: the bot of --autoplay. It plays whole rounds as a player does, through the same
+// input injection a window's mouse uses, and never sets game state: once the start panel has come
+// in (its entrance over, nothing covering the playfield) it taps the playfield where no control
+// is; then, before each frame, it looks at the level as a player sees it (her hearts and
+// followers, the triggers in front of her: their kind, where they stand, what a gate would make
+// of her hearts, a character's hearts, a gap's need, the finish row's multipliers), lets
+// AutoPlanner choose where to pass each row, and presses and drags sideways to get her there. At
+// the end it waits for the result panel (its entrance, the payout counter) or the lose panel and
+// taps the middle of its button, "NextButton" or "Button", as it stands on the screen. Without a
+// panel manager (a start scene with no interface) the first press starts the level and the round
+// is over at its end.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/AutoPlanner.h"
+#include "core/level/LevelOutcome.h"
 #include "platform/math/MathUtil.h"
 #include "platform/object/ObjectRef.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace cw {
 
 class ColliderEntity;
 class PlayerController;
+class UIBase;
 
 class AutoPlayer {
  public:
@@ -26,7 +38,14 @@ class AutoPlayer {
   // finger's events for the next one.
   void BeforeFrame(float frameTime);
 
-  // Set when the bot cannot play (no player in a loaded level).
+  // The level manager has reported the end of a level; roundsLeft more are to be played after it
+  // (0: the bot taps on from this one's end panel and then does nothing more).
+  void OnLevelEnded(const LevelOutcome& outcome, int roundsLeft);
+  // No round is under way past its level's end: the bot has tapped on from the last end panel
+  // (or there is no panel to tap).
+  bool roundOver() const { return !roundOpen_; }
+
+  // Set when the bot cannot play (no player in a loaded level, no end panel to move on from).
   const std::string& failure() const { return failure_; }
   const AutoPlanner::Plan& plan() const { return plan_; }
   int replans() const { return replans_; }
@@ -41,8 +60,26 @@ class AutoPlayer {
   // against them (a kiss pays its heart and gains its follower some frames after the contact).
   static constexpr int kSettleFrames = 40;
   static constexpr int kNoPlayerFrames = 500;
+  // A tap holds the finger down this many frames.
+  static constexpr int kTapFrames = 5;
+  // The end panel must open, settle and close on a tap within these; else the bot gives up.
+  static constexpr int kEndPanelFrames = 1500;
+
+  // A point of the screen with no interface control under it, tried in a fixed order from the
+  // lower middle outward; nothing when the interface covers them all (the loading panel).
+  static std::optional<engine::Vector2> FreePoint();
+  // The middle of an object's rectangle on the screen.
+  static engine::Vector2 ScreenCentre(const engine::GameObject& go);
 
  private:
+  enum class Phase {
+    Start,      // waiting to tap the start panel
+    Tapping,    // the start tap's finger is down
+    Playing,
+    Ended,      // the level is over: waiting for its end panel to settle
+    TappingOn,  // the finger is down on, or has lifted from, the end panel's button
+    Done,       // the last round is over
+  };
   struct Finger {
     bool held = false;
     bool lifting = false;
@@ -59,6 +96,11 @@ class AutoPlayer {
   void Steer(const PlayerController& player, float targetX, float frameTime);
   void Press();
   void Lift();
+  // A new level's player: everything read of the last level goes.
+  void ForgetLevel();
+  // True when the start panel is up, settled and the playfield free to tap.
+  bool StartPanelReady() const;
+  void EndPanel();
 
   engine::ObjectRef<PlayerController> player_;
   std::vector<engine::ObjectRef<ColliderEntity>> triggers_;
@@ -78,6 +120,16 @@ class AutoPlayer {
   std::map<int, AutoPlanner::Item> finishes_;  // read once per finish line
   int framesWithoutPlayer_ = 0;
   std::string failure_;
+
+  Phase phase_ = Phase::Start;
+  bool roundOpen_ = false;
+  int roundsLeft_ = 0;
+  LevelOutcome ended_;
+  int tapFrames_ = 0;
+  int endFrames_ = 0;     // frames since the level ended
+  int taps_ = 0;          // taps on this end panel's button
+  engine::Vector2 tapAt_{0, 0};
+  engine::ObjectRef<engine::GameObject> endPanel_;  // the end panel tapped
 };
 
 }  // namespace cw

@@ -16,7 +16,7 @@ struct CommandLine {
   bool mute = false;
   bool autoplay = false;
   int frames = -1;  // -1: until the game quits
-  int levels = -1;
+  int levels = -1;  // -1: one (the run ends with the first level's end)
   std::optional<int> level;
   std::optional<unsigned> seed;
   std::optional<std::pair<int, int>> windowed;

@@ -62,7 +62,7 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   float sinceEnd = 0;
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (!window->PollEvents() || engine::Application::quitRequested()) break;
-    if (frames < 0 && desc.quitAfterLevel && app.outcome() && sinceEnd >= WindowLoopDesc::kLevelEndSeconds) break;
+    if (frames < 0 && desc.quitAfterLevel && app.finished() && sinceEnd >= WindowLoopDesc::kLevelEndSeconds) break;
     if (app.autoPlayer() && !app.autoPlayer()->failure().empty()) {
       std::cerr << "charmwalk: autoplay: " << app.autoPlayer()->failure() << "\n";
       rc = 1;
@@ -72,7 +72,7 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
     const float dt = capture ? engine::Engine::DefaultFrameTime() : std::chrono::duration<float>(start - last).count();
     last = start;
     app.Frame(dt);
-    if (app.outcome()) sinceEnd += dt;
+    if (app.finished()) sinceEnd += dt;
     if (f12) {
       std::error_code ec;
       std::filesystem::create_directories(desc.screenshotDir, ec);

@@ -2,7 +2,7 @@
 // pass, the swap, and frame pacing to the target frame rate (vsync where offered). F12 saves a
 // screenshot into the data folder. With a screenshot file it renders a fixed number of frames
 // at the headless frame time (so the picture repeats), writes the PNG and returns. The bot and
-// input scripts run here as headless; the end of the level prints its result line.
+// input scripts run here as headless; the end of each level prints its result line.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +18,9 @@ struct WindowLoopDesc {
   int frames = -1;                     // -1: until the window closes or the game quits
   std::filesystem::path screenshot;    // empty: none
   std::filesystem::path screenshotDir;  // where F12 saves
-  // Without a frame count: close kLevelEndSeconds after the level ends (its result line is
-  // printed as it ends, whatever this says).
+  // Without a frame count: close kLevelEndSeconds after the run is over (App::finished: its
+  // levels have ended and the bot has tapped on from the last end panel; each result line is
+  // printed as its level ends, whatever this says).
   bool quitAfterLevel = false;
   static constexpr float kLevelEndSeconds = 2.0f;
 };

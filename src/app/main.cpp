@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     std::cerr << "charmwalk: --autoplay plays a level; leave out --gallery\n";
     return 2;
   }
-  if (cl->levels > 1) {
-    std::cerr << "charmwalk: --levels N above 1 needs the result panel's next level, which this build does not have yet\n";
+  if (cl->levels == 0) {
+    std::cerr << "charmwalk: --levels needs 1 or more\n";
     return 2;
   }
   if (cl->headless && !cl->screenshot.empty()) {
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   desc.seed = cl->seed;
   desc.level = cl->level;
   desc.autoplay = cl->autoplay;
+  if (cl->levels > 0) desc.levels = cl->levels;
   if (cl->gallery) {
     cw::Gallery::Options go;
     go.startItem = cl->galleryItem;
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     wd.frames = cl->frames;
     wd.screenshot = cl->screenshot;
     wd.screenshotDir = dataDir;
-    // A run that plays by itself ends with its level; one played by hand stays until closed.
+    // A run that plays by itself ends with its levels; one played by hand stays until closed.
     wd.quitAfterLevel = cl->autoplay || !cl->script.empty();
     return cw::WindowLoop::Run(desc, wd);
   }

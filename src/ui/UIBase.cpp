@@ -118,6 +118,9 @@ void UIBase::OnAdaptation(engine::Transform* tr) {
   if (!tr) return;
   const int w = engine::Screen::width();
   if (w > 0 && engine::Screen::height() / w >= 2) {
+    // Laid out first: a control of a hidden panel has never been, and its first layout would
+    // place it by its anchored position alone, dropping the move.
+    if (auto* rect = tr->GetComponent<engine::RectTransform>()) rect->SyncChain();
     engine::Vector3 p = tr->localPosition();
     p.y -= 80;
     tr->set_localPosition(p);

@@ -7,8 +7,12 @@
 #include "ui/UIManager.h"
 #include "ui/UIRefRoot.h"
 #include "ui/UIText.h"
+#include "ui/panels/UICoins.h"
 #include "ui/panels/UILoadingPanel.h"
+#include "ui/panels/UILosePanel.h"
 #include "ui/panels/UIMainPanel.h"
+#include "ui/panels/UIResultPanel.h"
+#include "ui/panels/UISetGroup.h"
 #include "ui/panels/UIStartPanel.h"
 
 namespace cw {
@@ -21,9 +25,14 @@ void RegisterUIComponents() {
   UIAniCommon::Register();
   UIButtonEffect::Register();
   UIText::Register();
-  UILoadingPanel::Register();
-  UIMainPanel::Register();
+  // The panels by their class names: the manager adds a template's panel by the copy's name.
   UIStartPanel::Register();
+  UIMainPanel::Register();
+  UISetGroup::Register();
+  UILoadingPanel::Register();
+  UIResultPanel::Register();
+  UILosePanel::Register();
+  UICoins::Register();
 }
 
 }  // namespace cw

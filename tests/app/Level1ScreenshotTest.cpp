@@ -1,13 +1,18 @@
 // Scene 1 rendered for real: the game runs in a window under Xvfb, renders its frames with GL ES
 // and writes a screenshot; the picture is checked against where the camera projects the road.
-// Skipped where Xvfb is not installed.
+// The start scene's interface (the start-up logo and loading cover) is not drawn in the package it
+// runs (its canvas is off), so the picture is the level alone. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
@@ -38,8 +43,17 @@ class Level1Screenshot : public ::testing::Test {
   void SetUp() override {
     if (!cw::test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string shot = (dir_ / "level1.png").string();
-    const auto run = cw::test::RunOnXvfb("charmwalk", "--mute --data-dir " + (dir_ / "data").string() + " --screenshot " + shot +
-                          " --frames 40");
+    const std::filesystem::path package = dir_ / "package";
+    std::filesystem::copy(CHARMWALK_PACKAGE_DIR, package, std::filesystem::copy_options::recursive);
+    const std::filesystem::path start = package / "Scenes" / "Start.json";
+    nlohmann::ordered_json scene = nlohmann::ordered_json::parse(std::ifstream(start));
+    for (auto& object : scene["objects"])
+      if (object.value("name", "") == "UIRoot")
+        for (auto& component : object["components"])
+          if (component.value("type", "") == "Canvas") component["enabled"] = false;
+    std::ofstream(start) << scene.dump();
+    const auto run = cw::test::RunOnXvfb("charmwalk", "--mute --package " + package.string() + " --data-dir " +
+                                                          (dir_ / "data").string() + " --screenshot " + shot + " --frames 40");
     ASSERT_EQ(run.code, 0) << run.text;
     ASSERT_NE(run.text.find("(540x960, 40 frames, scene \"Level1\")"), std::string::npos) << run.text;
     std::string error;

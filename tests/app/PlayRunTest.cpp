@@ -1,12 +1,12 @@
 // Levels played to their end from the command line, as a tester, a designer or the bot plays
 // them: small fixture levels that end as the rules say (a gate that empties her hearts, a gap
-// with too few followers, a stronger rival), a tap with no steering, the bot on Level1 (a win
-// with a multiplier, stored), twice alike in one process, and the command line's refusals.
+// with too few followers, a stronger rival), a tap with no steering, the bot on each packaged
+// level (a win with a multiplier; the bot taps on and the next level is stored), twice alike in
+// one process, and the command line's refusals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/PlayRunFixture.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerController.h"
@@ -27,45 +28,10 @@ namespace fs = std::filesystem;
 using cw::test::ProgramOutput;
 
 const fs::path kSource = CHARMWALK_SOURCE_DIR;
-const char* const kFixtureLevels[] = {"SubtractToZero", "TooFewFollowers", "StrongerRival", "BotCourse"};
-
-// The build's package with its scenes replaced by the start-up scene and the fixture levels.
-class FixturePackage {
- public:
-  FixturePackage() {
-    const fs::path package = CHARMWALK_PACKAGE_DIR;
-    for (const char* part : {"Java", "Resources", "StreamingAssets"})
-      fs::create_directory_symlink(fs::absolute(package / part), dir.path() / part);
-    fs::create_directories(dir.path() / "Scenes");
-    fs::copy_file(package / "Scenes/Start.json", dir.path() / "Scenes/Start.json");
-    nlohmann::json list = {{"scenes", {"Start"}}};
-    for (const char* level : kFixtureLevels) {
-      fs::copy_file(kSource / "tests/fixtures/play/Scenes" / (std::string(level) + ".json"),
-                    dir.path() / "Scenes" / (std::string(level) + ".json"));
-      list["scenes"].push_back(level);
-    }
-    std::ofstream(dir.path() / "Scenes/BuildList.json") << list.dump();
-  }
-  std::string path() const { return dir.path().string(); }
-
- private:
-  cw::test::TempDir dir;
-};
-
-// The result lines a run printed, parsed.
-std::vector<nlohmann::json> Results(const std::string& output) {
-  const std::string text = "\n" + output;
-  std::vector<nlohmann::json> out;
-  size_t at = 0;
-  while ((at = text.find("\nresult {", at)) != std::string::npos) {
-    const size_t end = text.find('\n', at + 1);
-    out.push_back(nlohmann::json::parse(text.substr(at + 8, end - at - 8)));
-    at = end;
-  }
-  return out;
-}
-
-ProgramOutput Charmwalk(const std::string& args) { return cw::test::RunProgram("charmwalk", args); }
+using cw::test::Charmwalk;
+using cw::test::FixturePackage;
+using cw::test::kFixtureLevels;
+using cw::test::Results;
 
 std::string Script(const char* name) { return (kSource / "tests/scripts" / name).string(); }
 
@@ -107,9 +73,16 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
       EXPECT_EQ(r["payout"], 0);
       EXPECT_EQ(r["multiplier"], 0);
     }
-    // The run stops in the frame the level ended.
-    EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
-        << run.text;
+    // A scripted run stops in the frame the level ended; the bot's goes on to tap on from the
+    // end panel.
+    if (c.script) {
+      EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
+          << run.text;
+    } else {
+      const size_t at = run.text.find("headless: ");
+      ASSERT_NE(at, std::string::npos) << run.text;
+      EXPECT_GT(std::stoll(run.text.substr(at + 10)), r["frames"].get<long long>()) << run.text;
+    }
   }
 }
 
@@ -136,24 +109,33 @@ TEST(PlayRun, InAWindowAScriptedLevelEndsWithItsResultAndTheBotCanBeShot) {
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
-TEST(PlayRun, TheBotWinsLevel1WithAMultiplierAndTheWinIsStored) {
-  cw::test::TempDir data;
-  const ProgramOutput run = Charmwalk("--headless --autoplay --data-dir " + data.path().string());
-  ASSERT_EQ(run.code, 0) << run.text;
-  const auto results = Results(run.text);
-  ASSERT_EQ(results.size(), 1u) << run.text;
-  const nlohmann::json& r = results[0];
-  EXPECT_EQ(r["scene"], "Level1");
-  EXPECT_EQ(r["index"], 1);
-  EXPECT_EQ(r["outcome"], "win") << run.text;
-  EXPECT_GE(r["multiplier"].get<int>(), 2);
-  EXPECT_GT(r["payout"].get<long long>(), 0);
-  EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
-  EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
+TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
+  struct Case {
+    int level;
+    const char* scene;
+  } cases[] = {{1, "Level1"}, {2, "Level2"}};  // the build list: Start, Level1, Level2
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    cw::test::TempDir data;
+    const ProgramOutput run =
+        Charmwalk("--headless --autoplay --level " + std::to_string(c.level) + " --data-dir " + data.path().string());
+    ASSERT_EQ(run.code, 0) << run.text;
+    const auto results = Results(run.text);
+    ASSERT_EQ(results.size(), 1u) << run.text;
+    const nlohmann::json& r = results[0];
+    EXPECT_EQ(r["scene"], c.scene);
+    EXPECT_EQ(r["index"], c.level);
+    EXPECT_EQ(r["outcome"], "win") << run.text;
+    EXPECT_GE(r["multiplier"].get<int>(), 2);
+    EXPECT_GT(r["payout"].get<long long>(), 0);
+    EXPECT_EQ(r["payout"].get<long long>(), r["score"].get<long long>() * r["multiplier"].get<long long>());
+    EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
 
-  const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
-  EXPECT_EQ(stored.code, 0);
-  EXPECT_EQ(stored.text.substr(0, 2), "1\n") << stored.text;
+    // The bot has tapped on: the next level scene (wrapping after the last) is the one to start at.
+    const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
+    EXPECT_EQ(stored.code, 0);
+    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level % 2 + 1) + "\n") << stored.text;
+  }
 }
 
 TEST(PlayRun, ATapWithNoSteeringOnLevel1EndsWithAResultLine) {
@@ -210,9 +192,9 @@ TEST(PlayRun, CommandLineRefusals) {
     const char* args;
     const char* says;
   } cases[] = {
-      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 1"},
-      {"--headless --level 2", "--level 2: the build list has level scenes 1 to 1"},
-      {"--headless --autoplay --levels 2", "--levels N above 1"},
+      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 2"},
+      {"--headless --level 3", "--level 3: the build list has level scenes 1 to 2"},
+      {"--headless --autoplay --levels 0", "--levels needs 1 or more"},
       {"--autoplay --gallery", "--autoplay plays a level"},
       {"--headless --level x", "--level needs a whole number"},
   };

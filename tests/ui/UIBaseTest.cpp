@@ -9,6 +9,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIRootFixture.h"
 
@@ -119,6 +120,24 @@ TEST_F(UIBaseTest, ScreenShapes) {
     panel->OnAdaptation(&target->transform());
     EXPECT_EQ(target->transform().localPosition(), engine::Vector3(5, 100 - c.moved, 0)) << at;
   }
+}
+
+// The in-level panel waits hidden, so its corner controls have never been laid out when its
+// OnInit moves them clear of a notch; the move must survive their first layout.
+TEST_F(UIBaseTest, OnAdaptationOfAControlNotYetLaidOutSurvivesItsFirstLayout) {
+  engine::Screen::MutableState().width = 1080;
+  engine::Screen::MutableState().height = 2340;
+  UIBase* main = manager->GetPanelTrans(UIPanelEnum::UIMainPanel);
+  ASSERT_TRUE(main);
+  ASSERT_FALSE(main->gameObject().activeInHierarchy());
+  engine::GameObject* corner = engine::GameObject::Create("Corner", &main->transform());
+  auto* rect = corner->AddComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 1};
+  rect->anchoredPosition = {70, -70};
+  main->OnAdaptation(&corner->transform());
+  main->gameObject().SetActive(true);
+  world->Step(2);
+  EXPECT_EQ(rect->GetAnchoredPosition(), engine::Vector2(70, -150));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ environment) as they are; edit this file, not the output, and commit both:
     python3 tools/levels/make_level1.py --plan     # prints the layout and the best run
 
 The best run (the better gate every time, every character won) and its figures are worked out at
-the bottom of this file from the same numbers the level is built from.
+the bottom of this file from the same numbers the level is built from. The builder takes a
+Layout; make_level2.py uses it for the second level.
 """
 import json
 import math
@@ -22,20 +23,84 @@ sys.path.insert(0, HERE)
 import make_templates as t  # noqa: E402
 
 ROOT = t.ROOT
-SCENE = os.path.join(ROOT, "assets", "scenes", "Level1.json")
-OWNED = ["Main Camera", "Player", "Track", "Props", "Road", "Road2", "Road3"]
+
+
+class Layout:
+    """One level's numbers: where the roads break and rise, the road's hills and bends, and what
+    stands on the track. make_level2.py lays out a second level with its own."""
+
+    def __init__(self, name, start_z, end_z, finish_z, gates, men, bumps, gap_start=None, step_z=None,
+                 raised_bumps=(), couple=None, queen_z=None, gap_npcs=1, step_npcs=3, props=()):
+        self.name = name
+        self.scene = os.path.join(ROOT, "assets", "scenes", name + ".json")
+        self.start_z = start_z        # the first road's start cap stays behind the camera
+        self.end_z = end_z            # the last road ends a little beyond the finish row's podium
+        self.finish_z = finish_z
+        self.gap_start = gap_start    # a road ends here and the next begins GAP_LENGTH on
+        self.gap_end = None if gap_start is None else gap_start + t.GAP_LENGTH
+        self.step_z = step_z          # the raised road begins here
+        self.bumps = bumps            # (from z, to z, height) of the road's hills before the step
+        self.raised_bumps = raised_bumps
+        self.gates = gates            # name, z, (left operation, value), (right operation, value)
+        self.men = men                # name, template, z, side
+        self.couple = couple          # (z, side) or None
+        self.queen_z = queen_z
+        self.gap_npcs = gap_npcs
+        self.step_npcs = step_npcs
+        self.props = props            # template, name, z, side
+
+    # The road's shape: the top's height and the centre's x along z. The centre winds at most 0.7
+    # either way, so the lane (|x| <= 3.5, and her half width) stays inside the edges (|x| >= 4.3).
+
+    def top(self, z, raised=None):
+        # raised: on the raised road (by default, from the step on); the road before the step ends
+        # at the step at its own height.
+        if raised is None:
+            raised = self.step_z is not None and z >= self.step_z
+        if raised:
+            return t.STEP_HEIGHT + sum(bump(z, a, b, h) for a, b, h in self.raised_bumps)
+        return sum(bump(z, a, b, h) for a, b, h in self.bumps)
+
+    def straights(self):
+        # Straight on the start, at the gap, the step and the finish row (so the row sits on x 0).
+        out = [(-100, 20)]
+        if self.gap_start is not None:
+            out.append((self.gap_start - 8, self.gap_end + 8))
+        if self.step_z is not None:
+            out.append((self.step_z - 14, self.step_z + 6))
+        out.append((self.finish_z - 10, 1000))
+        return out
+
+    def centre_x(self, z):
+        spans = self.straights()
+        for a, b in spans:
+            if a <= z <= b:
+                return 0.0
+        edges = [e for a, b in spans for e in (a, b) if e not in (-100, 1000)]
+        d = min(abs(z - e) for e in edges)
+        fade = min(1.0, d / 12.0)
+        fade = fade * fade * (3 - 2 * fade)
+        return fade * (0.45 * math.sin(z / 21.0) + 0.25 * math.sin(z / 9.0 + 1.0))
+
+    def at(self, z, dx=0.0, dy=0.0):
+        return [round(self.centre_x(z) + dx, 3), round(self.top(z) + dy, 3), round(z, 3)]
+
 
 ROAD_HEIGHT = 1.5
-START_Z = -24.0        # the first road's start cap stays behind the camera
-GAP_START = 151.0      # the first road ends here ...
-GAP_END = GAP_START + t.GAP_LENGTH  # ... and the second begins here
-STEP_Z = 240.0         # the raised road begins here
-END_Z = 352.0          # and ends a little beyond the finish row's podium
-FINISH_Z = 305.0
 
-# ---------------------------------------------------------------------------------------------
-# The road's shape: the top's height and the centre's x along z. The centre winds at most 0.7
-# either way, so the lane (|x| <= 3.5, and her half width) stays inside the edges (|x| >= 4.3).
+LEVEL1 = Layout(
+    "Level1", start_z=-24.0, end_z=352.0, finish_z=305.0, gap_start=151.0, step_z=240.0,
+    bumps=[(28, 88, 1.7), (92, 138, -0.9), (160, 222, 1.4)], raised_bumps=[(248, 292, 1.2)],
+    gates=[
+        ("GateA", 22.0, ("加", 6), ("减", 1)),
+        ("GateB", 70.0, ("除", 2), ("乘", 2)),
+        ("GateC", 172.0, ("减", 8), ("加", 5)),
+        ("GateD", 280.0, ("乘", 3), ("减", 3)),
+    ],
+    men=[("Man1", "Track/ManSpot", 45.0, 1), ("Man2", "Track/ManSpot2", 95.0, -1), ("Man3", "Track/ManSpot3", 258.0, -1)],
+    couple=(120.0, 1), queen_z=203.0, gap_npcs=1, step_npcs=3,
+    props=[("Track/Props/Pinwheel", "Pinwheel", 58.0, 1), ("Track/Props/Balloon", "Balloon", 132.0, -1),
+           ("Track/Props/SwingSign", "SwingSign", 188.0, 1), ("Track/Props/Pinwheel", "Pinwheel2", 268.0, -1)])
 
 
 def bump(z, a, b, h):
@@ -44,35 +109,12 @@ def bump(z, a, b, h):
     return h * math.sin(math.pi * (z - a) / (b - a)) ** 2
 
 
-def top(z, raised=None):
-    # raised: on the raised road (by default, from the step on); the road before the step ends
-    # at the step at its own height.
-    if raised is None:
-        raised = z >= STEP_Z
-    if raised:
-        return t.STEP_HEIGHT + bump(z, 248, 292, 1.2)
-    return bump(z, 28, 88, 1.7) + bump(z, 92, 138, -0.9) + bump(z, 160, 222, 1.4)
-
-
-def centre_x(z):
-    # Straight on the start, at the gap, the step and the finish row (so the row sits on x 0).
-    fade = 1.0
-    for a, b in ((-100, 20), (GAP_START - 8, GAP_END + 8), (STEP_Z - 14, STEP_Z + 6), (FINISH_Z - 10, 1000)):
-        if a <= z <= b:
-            return 0.0
-    edges = [20, GAP_START - 8, GAP_END + 8, STEP_Z - 14, STEP_Z + 6, FINISH_Z - 10]
-    d = min(abs(z - e) for e in edges)
-    fade = min(1.0, d / 12.0)
-    fade = fade * fade * (3 - 2 * fade)
-    return fade * (0.45 * math.sin(z / 21.0) + 0.25 * math.sin(z / 9.0 + 1.0))
-
-
-def road(name, z0, z1, height=ROAD_HEIGHT, raised=False):
+def road(lv, name, z0, z1, height=ROAD_HEIGHT, raised=False):
     n = max(2, int(round((z1 - z0) / 6.0)))
     nodes = []
     for i in range(n + 1):
         z = z0 + (z1 - z0) * i / n
-        nodes.append([round(centre_x(z), 3), round(top(z, raised) - height, 3), round(z, 3)])
+        nodes.append([round(lv.centre_x(z), 3), round(lv.top(z, raised) - height, 3), round(z, 3)])
     return {
         "name": name, "layer": "Road",
         "components": [{"type": "Road", "fields": {
@@ -83,8 +125,28 @@ def road(name, z0, z1, height=ROAD_HEIGHT, raised=False):
     }
 
 
-def at(z, dx=0.0, dy=0.0):
-    return [round(centre_x(z) + dx, 3), round(top(z) + dy, 3), round(z, 3)]
+def roads(lv):
+    """The roads in order: a gap ends one and begins the next; the step begins a raised one."""
+    out = []
+    z0 = lv.start_z
+    cuts = []
+    if lv.gap_start is not None:
+        cuts.append((lv.gap_start, lv.gap_end, False))
+    if lv.step_z is not None:
+        cuts.append((lv.step_z, lv.step_z, True))
+    cuts.sort()
+    raised = False
+    for end, next_start, rises in cuts:
+        name = "Road" if not out else "Road%d" % (len(out) + 1)
+        out.append(road(lv, name, z0, end, **raised_road(raised)))
+        z0, raised = next_start, raised or rises
+    name = "Road" if not out else "Road%d" % (len(out) + 1)
+    out.append(road(lv, name, z0, lv.end_z, **raised_road(raised)))
+    return out
+
+
+def raised_road(raised):
+    return {"height": t.STEP_HEIGHT + ROAD_HEIGHT, "raised": True} if raised else {}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -93,58 +155,47 @@ def at(z, dx=0.0, dy=0.0):
 SIGN = {"加": "+", "减": "-", "乘": "x", "除": "÷"}
 GAINS = ("加", "乘")
 
-# z, (left operation, value), (right operation, value)
-GATES = [
-    ("GateA", 22.0, ("加", 6), ("减", 1)),
-    ("GateB", 70.0, ("除", 2), ("乘", 2)),
-    ("GateC", 172.0, ("减", 8), ("加", 5)),
-    ("GateD", 280.0, ("乘", 3), ("减", 3)),
-]
-MEN = [("Man1", "Track/ManSpot", 45.0, 1), ("Man2", "Track/ManSpot2", 95.0, -1), ("Man3", "Track/ManSpot3", 258.0, -1)]
-COUPLE_Z, COUPLE_SIDE = 120.0, 1
-QUEEN_Z = 203.0
-GAP_NPCS = 1
-STEP_NPCS = 3
 
-
-def gate(name, z, side, op, value):
+def gate(lv, name, z, side, op, value):
     overrides = [{"type": "ColliderEntity", "fields": {"CurItem": op, "Value": value}}]
     if op not in GAINS:
         overrides += [{"child": "Panel", "type": "MeshRenderer", "fields": {"material": {"asset": "Track/Materials/GateLoss"}}},
                       {"child": "Frame", "type": "MeshRenderer", "fields": {"material": {"asset": "Track/Materials/FrameLoss"}}}]
-    return {"template": "Track/Gate", "name": name, "position": at(z, side * t.GATE_X), "overrides": overrides}
+    return {"template": "Track/Gate", "name": name, "position": lv.at(z, side * t.GATE_X), "overrides": overrides}
 
 
-def track():
+def track(lv):
     items = []
-    for name, z, left, right in GATES:
-        items.append(gate(name + "_L", z, -1, *left))
-        items.append(gate(name + "_R", z, 1, *right))
+    for name, z, left, right in lv.gates:
+        items.append(gate(lv, name + "_L", z, -1, *left))
+        items.append(gate(lv, name + "_R", z, 1, *right))
         # A post between the pair: the two gates leave a gap a little wider than she is.
-        items.append({"name": name + "_Divider", "position": at(z, 0, 1.7), "scale": [0.22, 3.4, 0.22],
+        items.append({"name": name + "_Divider", "position": lv.at(z, 0, 1.7), "scale": [0.22, 3.4, 0.22],
                       "components": [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
                                      {"type": "MeshRenderer", "fields": {"material": {"asset": "Track/Materials/Post"}}}]})
-    for name, template, z, side in MEN:
-        items.append({"template": template, "name": name, "position": at(z, side * t.SPOT_X)})
-    items.append({"template": "Track/CoupleSpot", "name": "Couple", "position": at(COUPLE_Z, COUPLE_SIDE * 3.0)})
-    items.append({"template": "Track/QueenSpot", "name": "Queen", "position": at(QUEEN_Z)})
-    items.append({"template": "Track/BrokenRoad", "name": "BrokenRoad", "position": at(GAP_START - t.GAP_LEAD),
-                  "overrides": [{"child": "Trigger", "type": "ColliderEntity", "fields": {"NpcCount": GAP_NPCS, "Value": GAP_NPCS}}]})
-    items.append({"template": "Track/HighRoad", "name": "HighRoad", "position": at(STEP_Z - t.STEP_LEAD),
-                  "overrides": [{"child": "Trigger", "type": "ColliderEntity", "fields": {"NpcCount": STEP_NPCS, "Value": STEP_NPCS}}]})
-    items.append({"template": "Track/Finish", "name": "Finish", "position": at(FINISH_Z)})
-    items.append({"template": "Track/MultiplierRow", "name": "MultiplierRow", "position": at(FINISH_Z + t.FINISH_FOOT)})
+    for name, template, z, side in lv.men:
+        items.append({"template": template, "name": name, "position": lv.at(z, side * t.SPOT_X)})
+    if lv.couple:
+        items.append({"template": "Track/CoupleSpot", "name": "Couple", "position": lv.at(lv.couple[0], lv.couple[1] * 3.0)})
+    if lv.queen_z is not None:
+        items.append({"template": "Track/QueenSpot", "name": "Queen", "position": lv.at(lv.queen_z)})
+    if lv.gap_start is not None:
+        items.append({"template": "Track/BrokenRoad", "name": "BrokenRoad", "position": lv.at(lv.gap_start - t.GAP_LEAD),
+                      "overrides": [{"child": "Trigger", "type": "ColliderEntity",
+                                     "fields": {"NpcCount": lv.gap_npcs, "Value": lv.gap_npcs}}]})
+    if lv.step_z is not None:
+        items.append({"template": "Track/HighRoad", "name": "HighRoad", "position": lv.at(lv.step_z - t.STEP_LEAD),
+                      "overrides": [{"child": "Trigger", "type": "ColliderEntity",
+                                     "fields": {"NpcCount": lv.step_npcs, "Value": lv.step_npcs}}]})
+    items.append({"template": "Track/Finish", "name": "Finish", "position": lv.at(lv.finish_z)})
+    items.append({"template": "Track/MultiplierRow", "name": "MultiplierRow", "position": lv.at(lv.finish_z + t.FINISH_FOOT)})
     return {"name": "Track", "children": items}
 
 
-def props():
+def props(lv):
     edge = t.ROAD_HALF - 0.35
     return {"name": "Props", "children": [
-        {"template": "Track/Props/Pinwheel", "name": "Pinwheel", "position": at(58.0, edge)},
-        {"template": "Track/Props/Balloon", "name": "Balloon", "position": at(132.0, -edge)},
-        {"template": "Track/Props/SwingSign", "name": "SwingSign", "position": at(188.0, edge)},
-        {"template": "Track/Props/Pinwheel", "name": "Pinwheel2", "position": at(268.0, -edge)},
-    ]}
+        {"template": template, "name": name, "position": lv.at(z, side * edge)} for template, name, z, side in lv.props]}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -203,20 +254,19 @@ def cameras():
                           "components": [{"type": "Camera", "enabled": False, "fields": end}]}]}
 
 
-def scene_objects(existing):
+def scene_objects(lv, existing):
     built = {
         "Main Camera": cameras(),
         "Player": {"template": "Prefab/Player", "name": "Player", "position": [0, 0, 0]},
-        "Track": track(),
-        "Props": props(),
-        "Road": road("Road", START_Z, GAP_START),
-        "Road2": road("Road2", GAP_END, STEP_Z),
-        "Road3": road("Road3", STEP_Z, END_Z, height=t.STEP_HEIGHT + ROAD_HEIGHT, raised=True),
+        "Track": track(lv),
+        "Props": props(lv),
     }
-    kept = [o for o in existing if o.get("name") not in OWNED]
+    road_list = roads(lv)
+    owned = set(built) | {r["name"] for r in road_list} | {"Road", "Road2", "Road3"}
+    kept = [o for o in existing if o.get("name") not in owned]
     # Cameras and the player first, then the kept lighting, the track, the roads, the rest.
     order = [built["Main Camera"]] + [o for o in kept if o.get("name") in ("Directional Light", "Render Settings")]
-    order += [built["Player"], built["Track"], built["Props"], built["Road"], built["Road2"], built["Road3"]]
+    order += [built["Player"], built["Track"], built["Props"]] + road_list
     order += [o for o in kept if o.get("name") not in ("Directional Light", "Render Settings")]
     return order
 
@@ -234,17 +284,21 @@ def apply(op, value, h):
     return {"加": h + value, "减": h - value, "乘": h * value, "除": int(h / value)}[op]
 
 
-def plan():
+def plan(lv):
     events = []
-    for name, z, left, right in GATES:
+    for name, z, left, right in lv.gates:
         events.append((z, "gate", name, left, right))
-    for name, _, z, _ in MEN:
+    for name, _, z, _ in lv.men:
         events.append((z - t.SPOT_LEAD, "man", name))
-    events.append((COUPLE_Z - t.SPOT_LEAD, "couple", "Couple"))
-    events.append((QUEEN_Z - t.QUEEN_LEAD, "queen", "Queen"))
-    events.append((GAP_START - t.GAP_LEAD, "gap", "BrokenRoad"))
-    events.append((STEP_Z - t.STEP_LEAD, "step", "HighRoad"))
-    events.append((FINISH_Z, "finish", "Finish"))
+    if lv.couple:
+        events.append((lv.couple[0] - t.SPOT_LEAD, "couple", "Couple"))
+    if lv.queen_z is not None:
+        events.append((lv.queen_z - t.QUEEN_LEAD, "queen", "Queen"))
+    if lv.gap_start is not None:
+        events.append((lv.gap_start - t.GAP_LEAD, "gap", "BrokenRoad"))
+    if lv.step_z is not None:
+        events.append((lv.step_z - t.STEP_LEAD, "step", "HighRoad"))
+    events.append((lv.finish_z, "finish", "Finish"))
     events.sort()
     h, f = t.INIT_HEARTS, 0
     lines = ["start: %d hearts" % h]
@@ -267,11 +321,11 @@ def plan():
             lines.append("z %5.1f queen: a duel against her %d hearts, costing %d more throws in the air, %d hearts, %d followers"
                          % (z, t.QUEEN_HEARTS, DUEL_OVERRUN, h, f))
         elif kind == "gap":
-            f -= GAP_NPCS
-            lines.append("z %5.1f broken road: %d follower(s) as planks, %d left" % (z, GAP_NPCS, f))
+            f -= lv.gap_npcs
+            lines.append("z %5.1f broken road: %d follower(s) as planks, %d left" % (z, lv.gap_npcs, f))
         elif kind == "step":
-            f -= STEP_NPCS
-            lines.append("z %5.1f high road: %d followers as steps, %d left" % (z, STEP_NPCS, f))
+            f -= lv.step_npcs
+            lines.append("z %5.1f high road: %d followers as steps, %d left" % (z, lv.step_npcs, f))
         else:
             steps = len(t.ROW_MULTIPLES)
             if f >= steps:
@@ -283,17 +337,21 @@ def plan():
     return "\n".join(lines)
 
 
-def main():
+def main(lv=LEVEL1, template_scene=None):
+    """Writes (or with --check compares) lv's scene; a scene not written yet starts from the
+    objects it does not own (the light, the render settings, the environment) of template_scene."""
     args = sys.argv[1:]
     if "--plan" in args:
-        print(plan())
+        print(plan(lv))
         return 0
-    with open(SCENE, encoding="utf-8") as fh:
+    source = lv.scene if os.path.exists(lv.scene) or not template_scene else template_scene
+    with open(source, encoding="utf-8") as fh:
         scene = json.load(fh)
-    scene["objects"] = scene_objects(scene["objects"])
+    scene["name"] = lv.name
+    scene["objects"] = scene_objects(lv, scene["objects"])
     text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
     from generated import write_or_check
-    return write_or_check([(SCENE, text)], "--check" in args)
+    return write_or_check([(lv.scene, text)], "--check" in args)
 
 
 if __name__ == "__main__":

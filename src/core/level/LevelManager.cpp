@@ -6,6 +6,7 @@
 #include "analytics/HollowmereSDK.h"
 #include "core/data/GameData.h"
 #include "platform/app/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/WhileAlive.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -14,6 +15,8 @@
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "ui/UIManager.h"
+#include "ui/panels/UILoadingPanel.h"
 
 namespace cw {
 
@@ -31,6 +34,20 @@ int ParseLevelIndex(const std::string& text, int sceneCount) {
 }
 
 engine::SceneManager& Scenes() { return engine::Engine::Current().sceneManager(); }
+
+void OpenPanel(UIPanelEnum panel, const PanelArgs& objs = {}) {
+  if (UIManager* ui = UIManager::Instance) ui->OpenPanel(panel, objs);
+}
+
+// The loading bar's animated steps (0 shows it empty, 1 fills it and hides it).
+void SetLoadingProgress(float value) {
+  if (UILoadingPanel* loading = UILoadingPanel::Ins) loading->SetProgress(value);
+}
+
+// The loading cover's states (2: reveal the screen, then hide).
+void SetLoadingState(int state) {
+  if (UILoadingPanel* loading = UILoadingPanel::Ins) loading->SetProgress(state);
+}
 
 // The player of the loaded level: the one on the object named "Player", else the first one in
 // the loaded scenes.
@@ -76,17 +93,12 @@ void LevelManager::InitPlayer() {
   isComplete = false;
   Player = FindPlayer();
   if (engine::Scene* active = Scenes().GetActiveScene()) CurSceneIndex = active->buildIndex();
-  // Until the start panel exists, the player's first press (an armed PlayerMovePart) starts the
-  // level: the level's start runs then, once, and it starts her walk itself.
+  // A level armed to start on the first press starts on the start panel's tap instead: a press
+  // on a button of the start panel (the settings) must not set her walking behind it.
   PlayerController* player = Player.Get();
   PlayerMovePart* move = player ? player->MovePart.Get() : nullptr;
-  if (move) {
-    move->StartMove = engine::WhileAlive(this, [this, started = false]() mutable {
-      if (started) return;
-      started = true;
-      StartLevel();
-    });
-  }
+  armedStart_ = move && move->ClickStart;
+  if (move) move->ClickStart = false;
 }
 
 void LevelManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
@@ -101,7 +113,7 @@ void LevelManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
     if (call) call();
   }
   if (Scenes().sceneCount() < 2) Scenes().SetActiveScene(scene);
-  // The loading panel fills its bar to 1 here (and closes itself) once the panels exist.
+  SetLoadingProgress(1.0f);
 }
 
 void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
@@ -110,7 +122,7 @@ void LevelManager::OnSceneUnloaded(engine::Scene* scene) {
     unloadCalls_.erase(it);
     if (call) call();
   }
-  // The loading panel goes to its fading state here once the panels exist.
+  SetLoadingState(2);
 }
 
 template <class Key>
@@ -145,9 +157,18 @@ std::string ActiveSceneName() {
 
 void LevelManager::StartLevel() {
   GameAllAnalytics::SendStart();
-  if (PlayerController* player = Player.Get()) player->OnStartMove();
+  if (PlayerController* player = Player.Get()) {
+    // Her armed first press, taken by the start panel: the walk starts from where the finger is.
+    PlayerMovePart* move = player->MovePart.Get();
+    if (armedStart_ && move && !move->CanMove) {
+      move->CanMove = true;
+      move->lastPos = engine::Input::mousePosition();
+    }
+    armedStart_ = false;
+    player->OnStartMove();
+  }
   CurLevelScore = 0;
-  // The in-level panel (UIMainPanel) opens here once the panels exist.
+  OpenPanel(UIPanelEnum::UIMainPanel);
   HollowmereSDK::SendStart(ActiveSceneName(), GameData::CoinCount());
 }
 
@@ -155,7 +176,7 @@ void LevelManager::OpenWinPanel(int mul) {
   if (isComplete) return;
   isComplete = true;
   GameAllAnalytics::SendWin();
-  // The result panel (UIResultPanel) opens here with CurLevelScore and mul once the panels exist.
+  OpenPanel(UIPanelEnum::UIResultPanel, {CurLevelScore, mul});
   HollowmereSDK::SendComplete(ActiveSceneName(), GameData::CoinCount());
   engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
   NotifyLevelEnded(true, mul);
@@ -165,7 +186,7 @@ void LevelManager::OpenLosePanel() {
   if (isComplete) return;
   isComplete = true;
   GameAllAnalytics::SendLose();
-  // The lose panel (UILosePanel) opens here once the panels exist.
+  OpenPanel(UIPanelEnum::UILosePanel);
   HollowmereSDK::SendFailed(ActiveSceneName(), GameData::CoinCount());
   NotifyLevelEnded(false, 0);
 }
@@ -198,7 +219,7 @@ void LevelManager::GoNextLevel(std::function<void()> endAction) {
   GameData::UpgradeLevel();
   CurSceneIndex += 1;
   if (CurSceneIndex >= Scenes().sceneCountInBuildSettings()) CurSceneIndex = 1;
-  // The loading panel shows its bar at 0 here once the panels exist.
+  SetLoadingProgress(0.0f);
   engine::PlayerPrefs::SetString(LEVEL_COMPLETE, std::to_string(CurSceneIndex));
   LoadScene(CurSceneIndex, [this, endAction = std::move(endAction)] {
     InitPlayer();
@@ -211,7 +232,7 @@ void LevelManager::OnReset() {
   engine::Scene* active = Scenes().GetActiveScene();
   if (!active) return;
   const std::string name = active->name();
-  // The loading panel shows its bar at 0 here once the panels exist.
+  SetLoadingProgress(0.0f);
   LoadScene(name, [this] { InitPlayer(); }, engine::LoadSceneMode::Single);
   GameAllAnalytics::SendReset();
   HollowmereSDK::SendReStart(name, GameData::CoinCount());

@@ -1,8 +1,8 @@
 // LevelManager: which level scene is loaded, loading and reloading it, starting play, and turning
-// the player's win or loss into the stored progress, the analytics reports and the result. Level
-// scenes follow the start-up scene in the build list and wrap after the last one. The panels are
-// not built yet: where they open, the flow says so and goes on; whoever needs the end of a level
-// (the program's result line, later the panels' tests) listens with AddLevelEnded.
+// the player's win or loss into the result panels, the stored progress and the analytics reports.
+// Level scenes follow the start-up scene in the build list and wrap after the last one; the
+// loading panel covers each load. The start panel's tap starts play (StartLevel). Whoever needs
+// the end of a level as data (the program's result line) listens with AddLevelEnded.
 #pragma once
 
 #include <functional>
@@ -66,6 +66,7 @@ class LevelManager : public BaseEvent {
   void NotifyLevelEnded(bool won, int mul);
 
   bool isComplete = false;
+  bool armedStart_ = false;  // the level's data armed her first press; StartLevel takes it
   std::map<int, std::function<void()>> loadCallsByIndex_;
   std::map<std::string, std::function<void()>> loadCallsByName_;
   std::map<int, std::function<void()>> unloadCalls_;  // by scene handle; the game registers none

@@ -115,6 +115,9 @@ struct PhysicsWorldImpl {
   long long bodyGeneration = 1;  // grows whenever a body comes or goes
   // Pairs overlapping after the last step, keyed by (lower id, higher id).
   std::map<std::pair<int, int>, PhysicsTriggerEvent> overlaps;
+  // A step's overlaps as Bullet reports them, kept between steps so that a step whose overlaps
+  // are the last one's allocates nothing.
+  std::vector<std::pair<std::pair<int, int>, PhysicsTriggerEvent>> overlapScratch;
   std::vector<PhysicsTriggerEvent> pending;
   size_t dispatchIndex = 0;
   bool dispatching = false;

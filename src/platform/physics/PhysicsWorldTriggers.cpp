@@ -42,7 +42,8 @@ Collider* PhysicsWorldImpl::ColliderOf(const PhysicsObjectTag& tag, int childInd
 
 // Compares the trigger overlaps Bullet found in this step with the last ones.
 void PhysicsWorldImpl::UpdateOverlaps() {
-  std::map<std::pair<int, int>, PhysicsTriggerEvent> now;
+  auto& now = overlapScratch;
+  now.clear();
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -56,15 +57,31 @@ void PhysicsWorldImpl::UpdateOverlaps() {
       Collider* c1 = ColliderOf(*t1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) break;
       if (c0->GetInstanceID() > c1->GetInstanceID()) std::swap(c0, c1);
-      now.emplace(std::make_pair(c0->GetInstanceID(), c1->GetInstanceID()), PhysicsTriggerEvent{c0, c1, true});
+      now.emplace_back(std::make_pair(c0->GetInstanceID(), c1->GetInstanceID()), PhysicsTriggerEvent{c0, c1, true});
       break;
     }
   }
-  for (const auto& [key, ev] : overlaps)
-    if (!now.contains(key)) pending.push_back(PhysicsTriggerEvent{ev.a, ev.b, false});
-  for (const auto& [key, ev] : now)
-    if (!overlaps.contains(key)) pending.push_back(ev);
-  overlaps = std::move(now);
+  // By pair, once each (a pair of compound bodies may meet in several manifolds).
+  const auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+  std::sort(now.begin(), now.end(), byKey);
+  now.erase(std::unique(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first == y.first; }), now.end());
+  const auto inNow = [&now, &byKey](const std::pair<int, int>& key) {
+    return std::binary_search(now.begin(), now.end(), std::make_pair(key, PhysicsTriggerEvent{}), byKey);
+  };
+  // Exits first, then enters, each in pair order.
+  for (auto it = overlaps.begin(); it != overlaps.end();) {
+    if (inNow(it->first)) {
+      ++it;
+      continue;
+    }
+    pending.push_back(PhysicsTriggerEvent{it->second.a, it->second.b, false});
+    it = overlaps.erase(it);
+  }
+  for (const auto& [key, ev] : now) {
+    if (overlaps.contains(key)) continue;
+    pending.push_back(ev);
+    overlaps.emplace(key, ev);
+  }
 }
 
 // Ends every overlap of a collider that leaves the world; the exits wait in `pending`.

@@ -163,17 +163,25 @@ void Canvas::CollectRaycastTargets(std::vector<Graphic*>& out) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
   std::vector<Canvas*> out;
+  RootCanvasesInOrder(out);
+  return out;
+}
+
+void Canvas::RootCanvasesInOrder(std::vector<Canvas*>& out) {
+  out.clear();
   for (const ObjectRef<Canvas>& ref : EventSystem::Canvases()) {
     Canvas* c = ref.Get();
     if (c && c->isActiveAndEnabled() && !c->IsDestroying() && c->isRootCanvas() &&
         c->renderMode != RenderMode::WorldSpace)
       out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate (stable_sort's).
+  const auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableOrder_ < b->enableOrder_;
-  });
-  return out;
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::OnEnable() {

@@ -49,6 +49,8 @@ class Canvas : public Component {
   void CollectRaycastTargets(std::vector<Graphic*>& out);
   // Enabled screen-space root canvases on active objects, bottom to top.
   static std::vector<Canvas*> RootCanvasesInOrder();
+  // The same into out (cleared first), for callers that keep the list between frames.
+  static void RootCanvasesInOrder(std::vector<Canvas*>& out);
 
   void OnEnable() override;
   void OnDisable() override;

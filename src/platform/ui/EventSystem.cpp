@@ -77,20 +77,28 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
   std::erase_if(list, [id](const ObjectRef<Canvas>& r) { return r.id() == id || !r.Get(); });
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) {
-  std::vector<Graphic*> hits;
-  for (Canvas* canvas : Canvas::RootCanvasesInOrder()) {
-    std::vector<Graphic*> targets;
-    canvas->CollectRaycastTargets(targets);
-    for (Graphic* g : targets)
+void EventSystem::RaycastInto(const Vector2& screenPoint, std::vector<Graphic*>& hits) {
+  State& s = state();
+  hits.clear();
+  Canvas::RootCanvasesInOrder(s.canvasScratch);
+  for (Canvas* canvas : s.canvasScratch) {
+    s.targetScratch.clear();
+    canvas->CollectRaycastTargets(s.targetScratch);
+    for (Graphic* g : s.targetScratch)
       if (g->Raycast(screenPoint)) hits.push_back(g);
   }
   std::reverse(hits.begin(), hits.end());
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screenPoint) {
+  std::vector<Graphic*> hits;
+  RaycastInto(screenPoint, hits);
   return hits;
 }
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
-  const std::vector<Graphic*> hits = RaycastAll(screenPoint);
+  std::vector<Graphic*>& hits = state().hitScratch;
+  RaycastInto(screenPoint, hits);
   return hits.empty() ? nullptr : &hits.front()->gameObject();
 }
 
@@ -122,14 +130,17 @@ void EventSystem::ProcessFrame() {
 
 void EventSystem::UpdateHover(GameObject* hit) {
   State& s = state();
-  std::vector<ObjectRef<GameObject>> chain;
-  for (GameObject* g = hit; g; g = g->ParentObject()) chain.emplace_back(g);
+  s.hoverScratch.clear();
+  for (GameObject* g = hit; g; g = g->ParentObject()) s.hoverScratch.emplace_back(g);
+  s.data.pointerEnter = ObjectRef<GameObject>(hit);
+  // Over the same objects as last frame: nothing enters or leaves.
+  if (s.hoverScratch == s.hovered) return;
+  const std::vector<ObjectRef<GameObject>> chain = s.hoverScratch;
   const auto contains = [](const std::vector<ObjectRef<GameObject>>& list, const ObjectRef<GameObject>& r) {
     return std::find(list.begin(), list.end(), r) != list.end();
   };
   const std::vector<ObjectRef<GameObject>> old = s.hovered;
   s.hovered = chain;
-  s.data.pointerEnter = ObjectRef<GameObject>(hit);
   for (const auto& r : old)
     if (!contains(chain, r))
       if (GameObject* g = r.Get()) Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });

@@ -54,12 +54,19 @@ class EventSystem {
     bool havePosition = false;
     Vector2 lastPosition{0, 0};
     std::vector<ObjectRef<GameObject>> hovered;  // the hovered object and its ancestors
+    // Kept between frames so that a frame's hit test and hover allocate nothing.
+    std::vector<Canvas*> canvasScratch;
+    std::vector<Graphic*> targetScratch;
+    std::vector<Graphic*> hitScratch;
+    std::vector<ObjectRef<GameObject>> hoverScratch;
     ObjectRef<GameObject> clickTarget;
     ObjectRef<GameObject> selected;
     PointerEventData data;
   };
   static State& state();
   static void UpdateHover(GameObject* hit);
+  // RaycastAll into hits (cleared first), through the state's scratch lists.
+  static void RaycastInto(const Vector2& screenPoint, std::vector<Graphic*>& hits);
 };
 
 }  // namespace engine

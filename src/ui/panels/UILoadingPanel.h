@@ -23,6 +23,8 @@ class UILoadingPanel : public UIBase {
  public:
   static engine::InstanceSlot<UILoadingPanel> Ins;
 
+  UILoadingPanel();
+
   void OnInit() override;
   void OnOpen(const PanelArgs& objs) override;
   void OnUpdateText() override;
@@ -40,6 +42,17 @@ class UILoadingPanel : public UIBase {
   bool isExcuteEnd = true;
 
   static void Register();
+
+ private:
+  void RunNextStep();
+  void OnStepEnd();
+  void Hide();
+  // The bar's fill and its percentage text; kept here too, so a layout without a bar still
+  // counts its steps and hides.
+  void SetFill(float value);
+  void ShowPercent(float value);
+  static void SetOn(engine::GameObject* go, bool on);
+  float fill_ = 0;
 };
 
 }  // namespace cw

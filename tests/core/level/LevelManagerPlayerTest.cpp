@@ -1,6 +1,6 @@
-// The level flow with a player in the level: the set-up finds her, the first press on an armed
-// player starts the level once (her walk, the score, the start reports), and the end of the level
-// reports her followers.
+// The level flow with a player in the level: the set-up finds her, the level's start (the start
+// panel's tap) starts an armed player's walk once while her own press no longer does, and the
+// end of the level reports her followers.
 #include <gtest/gtest.h>
 
 #include "analytics/HollowmereSDK.h"
@@ -54,7 +54,7 @@ TEST_F(LevelManagerPlayerTest, TheSetUpFindsThePlayerByNameElseTheFirstOne) {
   EXPECT_EQ(manager->Player->gameObject().name(), "Heroine");
 }
 
-TEST_F(LevelManagerPlayerTest, TheFirstPressStartsTheLevelOnce) {
+TEST_F(LevelManagerPlayerTest, TheLevelsStartStartsHerArmedWalkOnce) {
   PlayerController* player = manager->Player.Get();
   ASSERT_NE(player, nullptr);
   manager->CurLevelScore = 40;
@@ -62,18 +62,34 @@ TEST_F(LevelManagerPlayerTest, TheFirstPressStartsTheLevelOnce) {
   EXPECT_TRUE(sink->Ids().empty());
   EXPECT_FALSE(player->MovePart->CanMove);
 
+  // A press alone (on a button of the start panel, say) starts nothing.
   Press();
+  EXPECT_FALSE(player->MovePart->CanMove);
+  EXPECT_FALSE(player->IsRun);
+  EXPECT_EQ(manager->CurLevelScore, 40);
+  EXPECT_TRUE(sink->Ids().empty());
+
+  manager->StartLevel();
   EXPECT_TRUE(player->MovePart->CanMove);
   EXPECT_TRUE(player->IsRun);  // her walk, started by the level
   EXPECT_EQ(manager->CurLevelScore, 0);
   EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start"}));
 
-  // Later presses steer; they start nothing more.
+  // Presses steer; they start nothing more.
   manager->CurLevelScore = 9;
   Press();
   Press();
   EXPECT_EQ(manager->CurLevelScore, 9);
   EXPECT_EQ(sink->Ids(), (std::vector<std::string>{"level_start"}));
+}
+
+TEST_F(LevelManagerPlayerTest, AnUnarmedPlayerStaysWhereTheLevelPutHer) {
+  manager->GoNextLevel(nullptr);
+  engine->Step(2);
+  PlayerController* player = manager->Player.Get();
+  ASSERT_NE(player, nullptr);
+  manager->StartLevel();
+  EXPECT_FALSE(player->MovePart->CanMove);  // her level data set neither ClickStart nor CanMove
 }
 
 TEST_F(LevelManagerPlayerTest, TheEndOfTheLevelCountsHerFollowers) {
@@ -85,7 +101,7 @@ TEST_F(LevelManagerPlayerTest, TheEndOfTheLevelCountsHerFollowers) {
   }
   int followers = -1;
   manager->AddLevelEnded([&](const LevelOutcome& o) { followers = o.followers; });
-  Press();
+  manager->StartLevel();
   player->OnWin(6, 2);
   EXPECT_EQ(followers, 3);
   EXPECT_EQ(manager->CurLevelScore, 6);

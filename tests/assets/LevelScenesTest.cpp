@@ -1,7 +1,7 @@
-// The first level as packaged: every mechanic is on the track where she can reach it, the roads
-// keep her lane inside their edges and really break and rise, and the level's own numbers give a
-// good run a multiplier of 3 or more while a careless one runs out of hearts. The committed
-// templates and level are what their generators write.
+// The levels as packaged: each one's mechanics are on the track where she can reach them, the
+// roads keep her lane inside their edges and really break (and rise), and the level's own numbers
+// give a good run a multiplier of 3 or more while a careless one runs out of hearts. The committed
+// templates and levels are what their generators write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,11 +45,29 @@ std::vector<T*> All(Scene& scene) {
   return out;
 }
 
-class Level1Test : public ::testing::Test {
+// What each level holds.
+struct LevelCase {
+  const char* scene;
+  int buildIndex;
+  size_t gateOps;  // distinct gate operations
+  size_t men, couples, queens, gaps, steps;
+  size_t roads;
+};
+
+const LevelCase kLevels[] = {
+    {"Level1", 1, 4, 3, 1, 1, 1, 1, 3},
+    {"Level2", 2, 3, 4, 0, 0, 1, 0, 2},  // the short one: no couple, no queen, no raised road
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.scene; }
+
+class LevelScenesTest : public ::testing::TestWithParam<LevelCase> {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(SceneReader::ReadSceneFile(std::string(CHARMWALK_PACKAGE_DIR) + "/Scenes/Level1.json", scene_, error)) << error;
+    ASSERT_TRUE(SceneReader::ReadSceneFile(std::string(CHARMWALK_PACKAGE_DIR) + "/Scenes/" + GetParam().scene + ".json",
+                                           scene_, error))
+        << error;
     for (ColliderEntity* e : All<ColliderEntity>(scene_)) triggers_.push_back(e);
     std::sort(triggers_.begin(), triggers_.end(),
               [](ColliderEntity* a, ColliderEntity* b) { return a->transform().position().z < b->transform().position().z; });
@@ -63,12 +81,12 @@ class Level1Test : public ::testing::Test {
   }
 
   cw::test::TestEngine te_{cw::test::TestEngineOptions{.useDataDir = false}};
-  Scene scene_{"Level1", 1, ""};
+  Scene scene_{GetParam().scene, GetParam().buildIndex, ""};
   std::vector<ColliderEntity*> triggers_;  // along the road
   cw::PlayerController* player_ = nullptr;
 };
 
-TEST_F(Level1Test, TheHeroineAndTheCamerasAreWhereTheGameLooksForThem) {
+TEST_P(LevelScenesTest, TheHeroineAndTheCamerasAreWhereTheGameLooksForThem) {
   ASSERT_TRUE(player_);
   GameObject& her = player_->gameObject();
   EXPECT_EQ(her.name(), "Player");
@@ -86,15 +104,16 @@ TEST_F(Level1Test, TheHeroineAndTheCamerasAreWhereTheGameLooksForThem) {
   EXPECT_TRUE(endView);
 }
 
-TEST_F(Level1Test, EveryMechanicIsOnTheTrack) {
+TEST_P(LevelScenesTest, EveryMechanicIsOnTheTrack) {
   std::set<ValueChangeType> ops;
   for (ColliderEntity* g : Of(EntityType::爱心值)) ops.insert(g->CurItem);
-  EXPECT_EQ(ops.size(), 4u);
-  EXPECT_EQ(Of(EntityType::男性NPC).size(), 3u);
-  EXPECT_EQ(Of(EntityType::情侣型NPC).size(), 1u);
-  EXPECT_EQ(Of(EntityType::女王型女性NPC).size(), 1u);
-  EXPECT_EQ(Of(EntityType::断裂路面).size(), 1u);
-  EXPECT_EQ(Of(EntityType::高阶路面).size(), 1u);
+  const LevelCase& c = GetParam();
+  EXPECT_EQ(ops.size(), c.gateOps);
+  EXPECT_EQ(Of(EntityType::男性NPC).size(), c.men);
+  EXPECT_EQ(Of(EntityType::情侣型NPC).size(), c.couples);
+  EXPECT_EQ(Of(EntityType::女王型女性NPC).size(), c.queens);
+  EXPECT_EQ(Of(EntityType::断裂路面).size(), c.gaps);
+  EXPECT_EQ(Of(EntityType::高阶路面).size(), c.steps);
   ASSERT_EQ(Of(EntityType::终点线).size(), 1u);
   for (ColliderEntity* e : triggers_) {
     SCOPED_TRACE(e->transform().GetPath());
@@ -129,10 +148,10 @@ TEST_F(Level1Test, EveryMechanicIsOnTheTrack) {
   }
 }
 
-TEST_F(Level1Test, GatesComeInPairsOneOnEachSideAndNeverBothReachable) {
+TEST_P(LevelScenesTest, GatesComeInPairsOneOnEachSideAndNeverBothReachable) {
   std::map<int, std::vector<ColliderEntity*>> byZ;
   for (ColliderEntity* g : Of(EntityType::爱心值)) byZ[static_cast<int>(std::lround(g->transform().position().z))].push_back(g);
-  EXPECT_GE(byZ.size(), 4u);
+  EXPECT_GE(byZ.size(), 3u);
   ASSERT_TRUE(player_);
   const float radius = player_->gameObject().GetComponent<CapsuleCollider>()->radius;
   for (const auto& [z, pair] : byZ) {
@@ -149,13 +168,13 @@ TEST_F(Level1Test, GatesComeInPairsOneOnEachSideAndNeverBothReachable) {
   }
 }
 
-TEST_F(Level1Test, TheLaneStaysInsideEveryRoadAndTheRoadsBreakAndRise) {
+TEST_P(LevelScenesTest, TheLaneStaysInsideEveryRoadAndTheRoadsBreakAndRise) {
   ASSERT_TRUE(player_);
   auto* move = player_->gameObject().GetComponent<cw::PlayerMovePart>();
   const float radius = player_->gameObject().GetComponent<CapsuleCollider>()->radius;
   const float lane = std::max(std::abs(move->MinX), std::abs(move->MaxX)) + radius;
   auto roads = All<cw::Road>(scene_);
-  ASSERT_EQ(roads.size(), 3u);
+  ASSERT_EQ(roads.size(), GetParam().roads);
   std::sort(roads.begin(), roads.end(), [](cw::Road* a, cw::Road* b) { return a->PathNodes.front().z < b->PathNodes.front().z; });
   for (cw::Road* r : roads) {
     // The spline sways a little beyond its nodes; a tenth of a unit of slack covers it.
@@ -163,20 +182,24 @@ TEST_F(Level1Test, TheLaneStaysInsideEveryRoadAndTheRoadsBreakAndRise) {
     for (const Vector3& n : r->PathNodes) sway = std::max(sway, std::abs(n.x));
     EXPECT_LT(lane + sway + 0.1f, r->Width / 2) << r->gameObject().name();
   }
-  ColliderEntity* gap = Of(EntityType::断裂路面).front();
-  ColliderEntity* step = Of(EntityType::高阶路面).front();
   // A real gap: the first road ends after the gap's trigger and the next begins before its end.
+  ASSERT_EQ(Of(EntityType::断裂路面).size(), 1u);
+  ColliderEntity* gap = Of(EntityType::断裂路面).front();
   EXPECT_LT(gap->transform().position().z, roads[0]->PathNodes.back().z);
   EXPECT_LT(roads[0]->PathNodes.back().z + 2, roads[1]->PathNodes.front().z);
   EXPECT_GT(gap->EndTr->position().z, roads[1]->PathNodes.front().z);
-  // A real step: the third road's top lies a column step above the second's where they meet.
-  const float topB = roads[1]->PathNodes.back().y + roads[1]->Height;
-  const float topC = roads[2]->PathNodes.front().y + roads[2]->Height;
-  EXPECT_GT(topC - topB, 2.0f);
-  EXPECT_LT(step->transform().position().z, roads[2]->PathNodes.front().z);
-  EXPECT_GT(step->EndTr->position().z, roads[2]->PathNodes.front().z);
+  if (GetParam().steps > 0) {
+    // A real step: the third road's top lies a column step above the second's where they meet.
+    ASSERT_EQ(roads.size(), 3u);
+    ColliderEntity* step = Of(EntityType::高阶路面).front();
+    const float topB = roads[1]->PathNodes.back().y + roads[1]->Height;
+    const float topC = roads[2]->PathNodes.front().y + roads[2]->Height;
+    EXPECT_GT(topC - topB, 2.0f);
+    EXPECT_LT(step->transform().position().z, roads[2]->PathNodes.front().z);
+    EXPECT_GT(step->EndTr->position().z, roads[2]->PathNodes.front().z);
+  }
   // The finish row's pillars stand on the last road.
-  EXPECT_GT(All<cw::StageEndMultiple>(scene_).front()->transform().position().z, roads[2]->PathNodes.front().z);
+  EXPECT_GT(All<cw::StageEndMultiple>(scene_).front()->transform().position().z, roads.back()->PathNodes.front().z);
 }
 
 // Her hearts and followers through the level, taking the better (or the worse) gate of each pair
@@ -223,7 +246,7 @@ Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful
   return run;
 }
 
-TEST_F(Level1Test, AGoodRunWinsWithThreeOrMoreAndACarelessOneLoses) {
+TEST_P(LevelScenesTest, AGoodRunWinsWithThreeOrMoreAndACarelessOneLoses) {
   ASSERT_TRUE(player_);
   auto row = All<cw::StageEndMultiple>(scene_);
   std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->transform().position().z < b->transform().position().z; });
@@ -240,8 +263,11 @@ TEST_F(Level1Test, AGoodRunWinsWithThreeOrMoreAndACarelessOneLoses) {
   EXPECT_TRUE(careless.lost);
 }
 
-TEST(LevelFiles, TheCommittedTemplatesAndLevelAreWhatTheGeneratorsWrite) {
-  for (const char* tool : {"make_templates.py", "make_level1.py"}) {
+INSTANTIATE_TEST_SUITE_P(Packaged, LevelScenesTest, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(LevelFiles, TheCommittedTemplatesAndLevelsAreWhatTheGeneratorsWrite) {
+  for (const char* tool : {"make_templates.py", "make_level1.py", "make_level2.py"}) {
     const auto out = cw::test::RunShell(std::string("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/") + tool + " --check");
     EXPECT_EQ(out.code, 0) << tool << ": " << out.text;
   }
