@@ -21,6 +21,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchGame.h"
 #include "app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
@@ -34,27 +35,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-std::filesystem::path FreshDataDir() {
-  static int serial = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("charmwalk-panelbench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-  std::filesystem::remove_all(dir);
-  return dir;
-}
-
-std::unique_ptr<cw::App> NewApp(const std::filesystem::path& dataDir, bool headless) {
-  engine::Log::SetConsoleEnabled(false);
-  cw::AppDesc ad;
-  ad.packageDir = CHARMWALK_PACKAGE_DIR;
-  ad.dataDir = dataDir;
-  ad.headless = headless;
-  ad.mute = true;
-  ad.autoplay = true;
-  ad.seed = 1;
-  ad.level = 2;
-  return std::make_unique<cw::App>(ad);
-}
 
 engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name) {
   if (go.name() == name) return &go;
@@ -117,8 +97,8 @@ void BM_ResultPanelFrame(benchmark::State& state) {
   auto reopen = [&] {
     app.reset();
     if (!dir.empty()) std::filesystem::remove_all(dir);
-    dir = FreshDataDir();
-    app = NewApp(dir, true);
+    dir = bench::FreshDataDir("panelbench");
+    app = bench::NewApp(dir, true, 2);
     ++runs;
     return PlayToTheBurst(*app, [&] { app->Frame(); });
   };
@@ -168,30 +148,14 @@ BENCHMARK(BM_ResultPanelFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The same frame in a window, rendered, with its draw calls beside a frame of play's.
 void BM_ResultPanelWindowedFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-    state.SkipWithError("no display (run under Xvfb)");
-    return;
-  }
-  std::string error;
-  engine::WindowDesc wd;
-  wd.vsync = false;
-  auto window = engine::Window::Create(wd, error);
-  auto renderer = window ? engine::Renderer::Create(error) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const auto dir = FreshDataDir();
+  bench::BenchWindow bw;
+  if (!bw.Open(state)) return;
+  engine::Renderer* renderer = bw.renderer.get();
+  const auto dir = bench::FreshDataDir("panelbench");
   {
-    auto app = NewApp(dir, false);
-    window->SyncScreen();
-    auto frame = [&] {
-      window->PollEvents();
-      app->Frame();
-      renderer->Render(window->drawableWidth(), window->drawableHeight());
-      glFinish();
-      window->Swap();
-    };
+    auto app = bench::NewApp(dir, false, 2);
+    bw.window->SyncScreen();
+    auto frame = [&] { bw.Frame(*app); };
     // The level is played without drawing (the game does not depend on it), but for one frame of
     // play early on, to count its draw calls.
     double playingCalls = 0;
@@ -201,8 +165,7 @@ void BM_ResultPanelWindowedFrame(benchmark::State& state) {
         playingCalls = renderer->stats().drawCalls;
         return;
       }
-      window->PollEvents();
-      app->Frame();
+      bw.Step(*app);
     });
     if (!reached) {
       state.SkipWithError("the bot's run never reached the result panel with coins in flight");

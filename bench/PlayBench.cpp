@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "app/App.h"
 #include "app/AutoPlayer.h"
 #include "platform/app/Engine.h"
@@ -31,26 +32,6 @@
 #include "track/NpcController.h"
 
 namespace {
-
-std::filesystem::path FreshDataDir() {
-  static int serial = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("charmwalk-playbench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-  std::filesystem::remove_all(dir);
-  return dir;
-}
-
-std::unique_ptr<cw::App> NewApp(const std::filesystem::path& dataDir, bool headless) {
-  engine::Log::SetConsoleEnabled(false);
-  cw::AppDesc ad;
-  ad.packageDir = CHARMWALK_PACKAGE_DIR;
-  ad.dataDir = dataDir;
-  ad.headless = headless;
-  ad.mute = true;
-  ad.autoplay = true;
-  ad.seed = 1;
-  return std::make_unique<cw::App>(ad);
-}
 
 cw::PlayerController* Player() {
   if (!engine::Engine::Exists()) return nullptr;
@@ -87,9 +68,9 @@ void BM_Level1ByTheBot(benchmark::State& state) {
   long long frames = 0;
   bool won = true;
   for (auto _ : state) {
-    const auto dir = FreshDataDir();
+    const auto dir = bench::FreshDataDir("playbench");
     {
-      auto app = NewApp(dir, true);
+      auto app = bench::NewApp(dir, true);
       app->RunHeadless(-1);
       if (!app->outcome()) {
         state.SkipWithError("the bot did not finish Level1");
@@ -116,8 +97,8 @@ void BusiestFrames(benchmark::State& state, const std::function<bool()>& pred) {
   auto reopen = [&] {
     app.reset();
     if (!dir.empty()) std::filesystem::remove_all(dir);
-    dir = FreshDataDir();
-    app = NewApp(dir, true);
+    dir = bench::FreshDataDir("playbench");
+    app = bench::NewApp(dir, true);
     ++windows;
     int before = 0;
     const bool reached = RunUntil(*app, pred, &before);
@@ -160,35 +141,16 @@ BENCHMARK(BM_Level1FinishFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // The windowed frame at the finish (the bot's run, at the headless frame time, rendered), with its
 // draw calls beside those of the level's first walking frame.
 void BM_Level1FinishWindowedFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-    state.SkipWithError("no display (run under Xvfb)");
-    return;
-  }
-  std::string error;
-  engine::WindowDesc wd;
-  wd.vsync = false;
-  auto window = engine::Window::Create(wd, error);
-  auto renderer = window ? engine::Renderer::Create(error) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const auto dir = FreshDataDir();
+  bench::BenchWindow bw;
+  if (!bw.Open(state)) return;
+  engine::Renderer* renderer = bw.renderer.get();
+  const auto dir = bench::FreshDataDir("playbench");
   {
-    auto app = NewApp(dir, false);
-    window->SyncScreen();
-    auto frame = [&] {
-      window->PollEvents();
-      app->Frame();
-      renderer->Render(window->drawableWidth(), window->drawableHeight());
-      glFinish();
-      window->Swap();
-    };
+    auto app = bench::NewApp(dir, false);
+    bw.window->SyncScreen();
+    auto frame = [&] { bw.Frame(*app); };
     // The walk to the finish is played without drawing (the game does not depend on it).
-    auto step = [&] {
-      window->PollEvents();
-      app->Frame();
-    };
+    auto step = [&] { bw.Step(*app); };
     for (int i = 0; i < 100 && !(Player() && Player()->MovePart.Get() && Player()->MovePart->CanMove); ++i) frame();
     const double startCalls = renderer->stats().drawCalls;
     int mostFollowers = 0;

@@ -3,6 +3,7 @@
 #include "core/data/CoinAmount.h"
 #include "core/data/GameData.h"
 #include "core/events/Events.h"
+#include "platform/object/GameObject.h"
 #include "ui/UIText.h"
 #include "util/StaticTarvekHelperFunc.h"
 
@@ -16,6 +17,18 @@ void UICoins::OnInit() {
 void UICoins::OnOpen(const PanelArgs& objs) {
   UIBase::OnOpen(objs);
   Refresh();
+}
+
+UICoins* UICoins::AttachTo(engine::Transform* panel, bool follow) {
+  engine::GameObject* coins = StaticTarvekHelperFunc::FindGo(panel, "Coins");
+  if (!coins) return nullptr;
+  UICoins* display = coins->GetComponent<UICoins>();
+  if (!display) display = coins->AddComponent<UICoins>();
+  if (follow) {
+    display->OnInit();
+    display->OnOpen({});
+  }
+  return display;
 }
 
 void UICoins::Refresh() {

@@ -6,6 +6,10 @@
 #include "platform/object/ObjectRef.h"
 #include "ui/UIBase.h"
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace cw {
 
 class UIText;
@@ -17,6 +21,10 @@ class UICoins : public UIBase {
   void OnOpen(const PanelArgs& objs) override;
 
   engine::ObjectRef<UIText> coinText;
+
+  // The display on panel's child "Coins" (added if missing), or null without that child. With
+  // follow it is initialised and opened, so it shows and follows the balance.
+  static UICoins* AttachTo(engine::Transform* panel, bool follow);
 
   static void Register();
 

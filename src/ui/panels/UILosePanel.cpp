@@ -12,10 +12,7 @@ namespace cw {
 UILosePanel::UILosePanel() { PanelEnum = UIPanelEnum::UILosePanel; }
 
 void UILosePanel::OnInit() {
-  if (engine::GameObject* coins = StaticTarvekHelperFunc::FindGo(&transform(), "Coins")) {
-    UICoins* display = coins->GetComponent<UICoins>();
-    curCoins = display ? display : coins->AddComponent<UICoins>();
-  }
+  curCoins = UICoins::AttachTo(&transform(), false);
   restartBtn = StaticTarvekHelperFunc::FindGo(&transform(), "Button");
   if (engine::GameObject* restart = restartBtn.Get()) AddClickEvent(restart, [this](engine::GameObject*) { OnRestart(); }, true);
   aniCommon = GetComponent<UIAniCommon>();

@@ -35,19 +35,8 @@ void UIMainPanel::OnInit() {
 
   aniCommon = GetComponent<UIAniCommon>();
   if (UIAniCommon* ani = aniCommon.Get()) ani->OnInit();
-  if (engine::GameObject* sets = StaticTarvekHelperFunc::FindGo(&transform(), "Sets")) {
-    UISetGroup* group = sets->GetComponent<UISetGroup>();
-    if (!group) group = sets->AddComponent<UISetGroup>();
-    group->OnInit(0, nullptr);
-    setGroup = group;
-  }
-  if (engine::GameObject* coins = StaticTarvekHelperFunc::FindGo(&transform(), "Coins")) {
-    UICoins* display = coins->GetComponent<UICoins>();
-    if (!display) display = coins->AddComponent<UICoins>();
-    display->OnInit();
-    display->OnOpen({});
-    curCoins = display;
-  }
+  setGroup = UISetGroup::AttachTo(&transform());
+  curCoins = UICoins::AttachTo(&transform(), true);
 
   if (engine::GameObject* back = backGo.Get()) AddClickEvent(back, [this](engine::GameObject*) { OnBack(); }, true);
 

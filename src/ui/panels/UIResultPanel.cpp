@@ -33,10 +33,7 @@ std::string WholeNumber(std::int64_t value) { return std::to_string(value); }
 UIResultPanel::UIResultPanel() { PanelEnum = UIPanelEnum::UIResultPanel; }
 
 void UIResultPanel::OnInit() {
-  if (engine::GameObject* coins = StaticTarvekHelperFunc::FindGo(&transform(), "Coins")) {
-    UICoins* display = coins->GetComponent<UICoins>();
-    curCoins = display ? display : coins->AddComponent<UICoins>();
-  }
+  curCoins = UICoins::AttachTo(&transform(), false);
   nextBtn = StaticTarvekHelperFunc::FindGo(&transform(), "NextButton");
   GetCoinGo = StaticTarvekHelperFunc::FindGo(&transform(), "GetCoin");
   CoinText = StaticTarvekHelperFunc::FindComponent<UIText>(GetCoinGo.Get(), "UIText");

@@ -66,6 +66,15 @@ void UISetGroup::RefreshIcons() {
   ShowIcon(shakeGo.Get(), GameData::IsVibrate() ? "icon_shock" : "icon_noshock");
 }
 
+UISetGroup* UISetGroup::AttachTo(engine::Transform* panel) {
+  engine::GameObject* sets = StaticTarvekHelperFunc::FindGo(panel, "Sets");
+  if (!sets) return nullptr;
+  UISetGroup* group = sets->GetComponent<UISetGroup>();
+  if (!group) group = sets->AddComponent<UISetGroup>();
+  group->OnInit(0, nullptr);
+  return group;
+}
+
 void UISetGroup::Register() { RegisterPanel<UISetGroup>("UISetGroup"); }
 
 }  // namespace cw

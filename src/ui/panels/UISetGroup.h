@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 namespace cw {
@@ -20,6 +21,9 @@ class UISetGroup : public UIBase {
   using UIBase::OnInit;
   // pos 0: the group of the start and in-level panels, without its back button.
   void OnInit(int pos, std::function<void()> backCall);
+  // The group on panel's child "Sets" (added if missing), initialised at position 0 with no back
+  // call; null without that child.
+  static UISetGroup* AttachTo(engine::Transform* panel);
   // Refreshes the icons; the group's object is left as it is.
   void OnOpen(const PanelArgs& objs) override;
 

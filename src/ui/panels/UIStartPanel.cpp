@@ -25,19 +25,8 @@ UIStartPanel::UIStartPanel() {
 void UIStartPanel::OnInit() {
   startGo = StaticTarvekHelperFunc::FindGo(&transform(), "StartBg");
   levelText = StaticTarvekHelperFunc::FindComponent<UIText>(this, "UIText_Level");
-  if (engine::GameObject* sets = StaticTarvekHelperFunc::FindGo(&transform(), "Sets")) {
-    UISetGroup* group = sets->GetComponent<UISetGroup>();
-    if (!group) group = sets->AddComponent<UISetGroup>();
-    group->OnInit(0, nullptr);
-    setGroup = group;
-  }
-  if (engine::GameObject* coins = StaticTarvekHelperFunc::FindGo(&transform(), "Coins")) {
-    UICoins* display = coins->GetComponent<UICoins>();
-    if (!display) display = coins->AddComponent<UICoins>();
-    display->OnInit();
-    display->OnOpen({});
-    curCoins = display;
-  }
+  setGroup = UISetGroup::AttachTo(&transform());
+  curCoins = UICoins::AttachTo(&transform(), true);
   aniCommon = GetComponent<UIAniCommon>();
   if (UIAniCommon* ani = aniCommon.Get()) ani->OnInit();
 
