@@ -16,6 +16,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -190,7 +191,10 @@ void AutoPlayer::OnLevelEnded(const LevelOutcome& outcome, int roundsLeft) {
 bool AutoPlayer::StartPanelReady() const {
   if (!HavePanels()) return true;
   const UIBase* start = ShownPanel(UIPanelEnum::UIStartPanel);
-  return start && Settled(*start) && !ShownPanel(UIPanelEnum::UILoadingPanel) && FreePoint().has_value();
+  // A player waits for the start-up logo to fade before tapping, as for the loading bar.
+  const UIManager* ui = UIManager::Instance.Get();
+  const bool logoShown = ui && ui->LogoGroup.Get() && ui->LogoGroup->gameObject().activeInHierarchy();
+  return start && Settled(*start) && !ShownPanel(UIPanelEnum::UILoadingPanel) && !logoShown && FreePoint().has_value();
 }
 
 void AutoPlayer::EndPanel() {
