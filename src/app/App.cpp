@@ -23,6 +23,7 @@
 #include "platform/net/WebRequest.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "ui/UIManager.h"
 
 namespace cw {
 
@@ -129,7 +130,13 @@ void App::WatchLevelEnd() {
 
 bool App::finished() const {
   if (static_cast<int>(outcomes_.size()) < desc_.levels) return false;
-  return !autoPlayer_ || autoPlayer_->roundOver();
+  if (autoPlayer_) return autoPlayer_->roundOver();
+  // The win panel pays the coins as it opens, a frame or two after the level ends: stopping
+  // before that would print a payout the store never got.
+  // A panel that cannot load gives up the wait after two seconds.
+  const UIManager* ui = UIManager::Instance.Get();
+  if (!ui || engine::Time::frameCount() >= outcomes_.back().frame + kEndPanelWaitFrames) return true;
+  return ui->IsPanelActive(UIPanelEnum::UIResultPanel) || ui->IsPanelActive(UIPanelEnum::UILosePanel);
 }
 
 std::string App::ResultLine(const LevelOutcome& o) {

@@ -61,8 +61,10 @@ class App {
   const std::optional<LevelOutcome>& outcome() const { return outcome_; }
   // Every level ended so far, in order (one result line each, up to `levels`).
   const std::vector<LevelOutcome>& outcomes() const { return outcomes_; }
-  // `levels` levels have ended and, with the bot, it has tapped on from the last end panel.
+  // `levels` levels have ended and, with the bot, it has tapped on from the last end panel;
+  // without it, the last end panel is open (so a win's coins are stored).
   bool finished() const;
+  static constexpr int kEndPanelWaitFrames = 200;
   AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
 
   // `result {"scene":"Level1","index":1,"outcome":"win","score":S,"multiplier":M,"payout":P,

@@ -73,16 +73,13 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
       EXPECT_EQ(r["payout"], 0);
       EXPECT_EQ(r["multiplier"], 0);
     }
-    // A scripted run stops in the frame the level ended; the bot's goes on to tap on from the
-    // end panel.
-    if (c.script) {
-      EXPECT_NE(run.text.find("headless: " + std::to_string(r["frames"].get<long long>()) + " frames"), std::string::npos)
-          << run.text;
-    } else {
-      const size_t at = run.text.find("headless: ");
-      ASSERT_NE(at, std::string::npos) << run.text;
-      EXPECT_GT(std::stoll(run.text.substr(at + 10)), r["frames"].get<long long>()) << run.text;
-    }
+    // A scripted run stops once the end panel has opened (a win pays as its panel opens), a few
+    // frames after the level ended; the bot's goes on to tap on from the end panel.
+    const size_t at = run.text.find("headless: ");
+    ASSERT_NE(at, std::string::npos) << run.text;
+    const long long stopped = std::stoll(run.text.substr(at + 10));
+    EXPECT_GT(stopped, r["frames"].get<long long>()) << run.text;
+    if (c.script) EXPECT_LT(stopped, r["frames"].get<long long>() + 20) << run.text;
   }
 }
 
