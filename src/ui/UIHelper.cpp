@@ -9,6 +9,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
+#include "ui/panels/UILoadingPanel.h"
 
 namespace cw {
 
@@ -33,6 +34,10 @@ void UIHelper::SpawnBreakUpUICoin(const engine::Vector3& startWorldPoint, const 
 
     engine::Transform& tr = coin->transform();
     tr.SetParent(&layer->transform(), false);
+    // Beneath the loading panel of the same layer: a coin still in flight when "Next" is tapped
+    // stays behind the loading screen instead of crossing it.
+    if (UILoadingPanel* loading = UILoadingPanel::Ins; loading && loading->transform().parent() == &layer->transform())
+      tr.SetSiblingIndex(loading->transform().GetSiblingIndex());
     tr.set_localScale({1, 1, 1});
     tr.set_localPosition(s);
     tr.set_localRotation(engine::math::Identity());

@@ -12,6 +12,7 @@
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "ui/UIRootFixture.h"
+#include "ui/panels/UILoadingPanel.h"
 
 namespace cw {
 namespace {
@@ -105,6 +106,18 @@ TEST_F(UIHelperTest, NoCoinsSpawnsNothingAndNeverEnds) {
   Seconds(2.0f);
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(engine::Vibration::RequestCount(), 0);
+}
+
+TEST_F(UIHelperTest, CoinsFlyBeneathTheLoadingPanelOfTheTopLayer) {
+  UILoadingPanel* loading = UILoadingPanel::Ins;
+  ASSERT_NE(loading, nullptr);
+  UIHelper::SpawnBreakUpUICoin(start, target, 8, nullptr);
+  // "Next" tapped at once: the loading screen covers the coins still flying.
+  loading->SetProgress(0.0f);
+  const int loadingAt = loading->transform().GetSiblingIndex();
+  const auto coins = Coins();
+  ASSERT_EQ(coins.size(), 8u);
+  for (engine::GameObject* coin : coins) EXPECT_LT(coin->transform().GetSiblingIndex(), loadingAt);
 }
 
 }  // namespace
