@@ -79,7 +79,9 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
     ASSERT_NE(at, std::string::npos) << run.text;
     const long long stopped = std::stoll(run.text.substr(at + 10));
     EXPECT_GT(stopped, r["frames"].get<long long>()) << run.text;
-    if (c.script) EXPECT_LT(stopped, r["frames"].get<long long>() + 20) << run.text;
+    if (c.script) {
+      EXPECT_LT(stopped, r["frames"].get<long long>() + 20) << run.text;
+    }
   }
 }
 

@@ -64,7 +64,9 @@ TEST_F(UIHelperTest, EightCoinsRingAtFortyFiveDegreeStepsFromStraightUpThenLand)
     const engine::Vector2 a = offsets[i], b = offsets[(i + 1) % 8];
     const float step = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * 180 / 3.14159265f;
     EXPECT_NEAR(std::fabs(step), 45, 0.05f) << i;
-    if (i > 0) EXPECT_EQ(step > 0, turn > 0) << "every step turns the same way";
+    if (i > 0) {
+      EXPECT_EQ(step > 0, turn > 0) << "every step turns the same way";
+    }
     turn = step;
   }
   EXPECT_EQ(engine::Vibration::RequestCount(), 0);
