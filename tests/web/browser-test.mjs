@@ -162,8 +162,8 @@ async function checkHttp(page, origin) {
   console.log(`http: the game asked ${origin}${asked[0].split('?')[0]} and saw its 503`);
 }
 
-// The playable level's steps, for when it lands: tap to start, play until a result shows.
-// Until the panels exist, the level ends with the game's result line on the console.
+// The playable level's steps: tap to start, play until a result shows. Beside its end panel, the
+// level ends with the game's result line on the console.
 function resultLine(page) {
   return page.evaluate(() => window.charmwalkLog.find((l) => l.startsWith('result {')) || null);
 }
