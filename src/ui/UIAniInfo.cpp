@@ -90,12 +90,7 @@ void UIAniInfo::Play(std::function<void()> endAction) {
     if (tween) tween.SetDelay(AniDelay).SetEase(AniEase).SetLoops(Loops, engine::LoopType::Yoyo);
     return;
   }
-  engine::Tween tween = TweenTo(*this, true);
-  if (!tween) return;  // nothing to animate: the group waits (the layout data lacks a target)
-  tween.SetDelay(AniDelay).SetEase(AniEase).OnComplete([this] {
-    IsTweenEnd = true;
-    if (auto end = std::exchange(tweenEnd, {})) end();
-  });
+  PlayOnce(true);
 }
 
 void UIAniInfo::PlayBack(std::function<void()> endAction) {
@@ -108,8 +103,12 @@ void UIAniInfo::PlayBack(std::function<void()> endAction) {
     IsTweenEnd = true;
     return;
   }
-  engine::Tween tween = TweenTo(*this, false);
-  if (!tween) return;
+  PlayOnce(false);
+}
+
+void UIAniInfo::PlayOnce(bool toEnd) {
+  engine::Tween tween = TweenTo(*this, toEnd);
+  if (!tween) return;  // nothing to animate: the group waits (the layout data lacks a target)
   tween.SetDelay(AniDelay).SetEase(AniEase).OnComplete([this] {
     IsTweenEnd = true;
     if (auto end = std::exchange(tweenEnd, {})) end();

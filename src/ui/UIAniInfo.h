@@ -42,6 +42,9 @@ struct UIAniInfo {
   void Play(std::function<void()> endAction);
   void PlayBack(std::function<void()> endAction);
 
+  // A one-shot tween to the end (or start) value that reports itself done.
+  void PlayOnce(bool toEnd);
+
   // The fields by name, for templates (tweenEnd and IsTweenEnd are run-time state).
   static void Describe(engine::FieldList<UIAniInfo>& fields);
 };

@@ -28,6 +28,9 @@ import xml.etree.ElementTree as ET
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "characters"))
+from montage import read_png as decode_png  # noqa: E402  (the tools' one PNG reader)
+
 NS = "urn:charmwalk:sprite"
 PAD = 2  # pixels between sprites, filled by repeating each sprite's edge (no bleeding when filtered)
 MAX_SIZE = 1024
@@ -41,63 +44,15 @@ class Image:
 
 
 def read_png(path):
-    """An 8-bit RGBA or RGB PNG (what rsvg-convert writes), non-interlaced."""
-    with open(path, "rb") as f:
-        blob = f.read()
-    if blob[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s: not a PNG" % path)
-    pos = 8
-    idat = []
-    width = height = ctype = 0
-    while pos < len(blob):
-        length, kind = struct.unpack(">I4s", blob[pos:pos + 8])
-        body = blob[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or ctype not in (2, 6) or interlace:
-                raise ValueError("%s: only 8-bit RGB/RGBA non-interlaced PNGs" % path)
-        elif kind == b"IDAT":
-            idat.append(body)
-        elif kind == b"IEND":
-            break
-    raw = zlib.decompress(b"".join(idat))
-    bpp = 4 if ctype == 6 else 3
-    stride = width * bpp
-    out = bytearray(height * stride)
-    prev = bytearray(stride)
-    i = 0
-    for y in range(height):
-        kind = raw[i]
-        line = bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        if kind == 1:
-            for x in range(bpp, stride):
-                line[x] = (line[x] + line[x - bpp]) & 0xFF
-        elif kind == 2:
-            for x in range(stride):
-                line[x] = (line[x] + prev[x]) & 0xFF
-        elif kind == 3:
-            for x in range(stride):
-                left = line[x - bpp] if x >= bpp else 0
-                line[x] = (line[x] + ((left + prev[x]) >> 1)) & 0xFF
-        elif kind == 4:
-            for x in range(stride):
-                a = line[x - bpp] if x >= bpp else 0
-                b = prev[x]
-                c = prev[x - bpp] if x >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[x] = (line[x] + pred) & 0xFF
-        out[y * stride:(y + 1) * stride] = line
-        prev = line
-    if bpp == 3:
+    """An 8-bit RGBA or RGB PNG (what rsvg-convert writes), non-interlaced, as RGBA."""
+    width, height, channels, rows = decode_png(path)
+    data = bytearray(b"".join(rows))
+    if channels == 3:
         rgba = bytearray(width * height * 4)
-        rgba[0::4], rgba[1::4], rgba[2::4] = out[0::3], out[1::3], out[2::3]
+        rgba[0::4], rgba[1::4], rgba[2::4] = data[0::3], data[1::3], data[2::3]
         rgba[3::4] = b"\xff" * (width * height)
-        out = rgba
-    return Image(width, height, out)
+        data = rgba
+    return Image(width, height, data)
 
 
 def write_png(path, image):

@@ -20,8 +20,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "characters"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 
 from generated import write_or_check  # noqa: E402
+from make_templates import asset, comp, ref  # noqa: E402  (the same file format's builders)
 
 REF_W, REF_H = 750, 1334
 ATLAS = "UI/Atlas/Common/"
@@ -58,23 +60,6 @@ def obj(name, components=None, children=None, **kw):
     if children:
         o["children"] = children
     return o
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_}
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def asset(path):
-    return {"asset": path}
 
 
 def sprite(name):

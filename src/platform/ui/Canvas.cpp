@@ -54,6 +54,18 @@ CanvasGroup::Effect Combine(const GameObject& go, CanvasGroup::Effect inherited)
 }
 
 // Walks an active subtree from its root down; children are active when they are active themselves.
+// A quad's drawing state as a batch command (its texture and material moved out); the caller
+// places its corners.
+QuadCommand CommandOf(UiQuad& q) {
+  QuadCommand c;
+  c.uvs = q.uvs;
+  c.color = q.color;
+  c.texture = std::move(q.texture);
+  c.material = std::move(q.material);
+  c.local = q.local;
+  return c;
+}
+
 void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
   if (!go.activeSelf() || go.IsDestroying()) return;
   const CanvasGroup::Effect group = Combine(go, inherited);
@@ -219,14 +231,9 @@ void Canvas::DrawInWorld() {
   worldQuads_.clear();
   WalkTree(gameObject(), Walk{&worldQuads_, nullptr, 1.0f, &toCanvas}, ParentEffect(gameObject()));
   for (UiQuad& q : worldQuads_) {
-    QuadCommand c;
+    QuadCommand c = CommandOf(q);
     c.space = QuadSpace::World;
     for (int i = 0; i < 4; ++i) c.corners[i] = Vector3(toWorld * Vector4(q.corners[i], 0, 1));
-    c.uvs = q.uvs;
-    c.color = q.color;
-    c.texture = std::move(q.texture);
-    c.material = std::move(q.material);
-    c.local = q.local;
     QuadBatch::Draw(std::move(c));
   }
 }
@@ -238,13 +245,8 @@ void Canvas::Draw() {
   std::vector<UiQuad> quads;
   for (Canvas* c : canvases) c->CollectQuads(quads);
   for (UiQuad& q : quads) {
-    QuadCommand c;
+    QuadCommand c = CommandOf(q);
     for (int i = 0; i < 4; ++i) c.corners[i] = Vector3(q.corners[i], 0);
-    c.uvs = q.uvs;
-    c.color = q.color;
-    c.texture = std::move(q.texture);
-    c.material = std::move(q.material);
-    c.local = q.local;
     QuadBatch::Draw(std::move(c));
   }
 }
