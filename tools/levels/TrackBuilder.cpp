@@ -13,7 +13,6 @@ using Json = TrackBuilder::Json;
 using Mat3 = std::array<std::array<double, 3>, 3>;
 
 constexpr double kRoadHeight = 1.5;  // a road's depth below its top
-constexpr double kPropEdge = Track::kRoadHalf - 0.35;
 
 double R3(double v) {
   const double r = std::round(v * 1000.0) / 1000.0;
