@@ -222,6 +222,26 @@ TEST(TrackReader, TheFixtureTracksAreGood) {
   }
 }
 
+TEST(TrackReader, TheDocumentedExampleIsAGoodTrack) {
+  // docs/levels.md's example, its indented lines from "# Level3" to the next text.
+  const std::string doc = ReadText(fs::path(CHARMWALK_SOURCE_DIR) / "docs/levels.md");
+  size_t at = doc.find("    # Level3");
+  ASSERT_NE(at, std::string::npos);
+  std::string example;
+  while (at < doc.size()) {
+    const size_t end = doc.find('\n', at);
+    const std::string line = doc.substr(at, end - at);
+    if (!line.empty() && !line.starts_with("    ")) break;
+    example += (line.empty() ? line : line.substr(4)) + "\n";
+    at = end + 1;
+  }
+  TrackReader reader;
+  ASSERT_TRUE(reader.Read(example, "Level3.track", &TestThemes())) << testing::PrintToString(reader.Errors());
+  EXPECT_EQ(reader.Result().gates.size(), 2u);
+  EXPECT_EQ(reader.Result().crossings.size(), 2u);
+  EXPECT_EQ(reader.Result().row.size(), 6u);
+}
+
 TEST(TrackReader, RefusesInputThatIsNoTrackWithoutHarm) {
   // A line of megabytes: refused by its length, shown shortened.
   {
