@@ -217,6 +217,10 @@ TEST(TrackBuilder, TheBuiltSceneLoadsAsTheLevelItDescribes) {
   cw::test::TrackPackage package;
   const auto built = package.Build({(kFixtures / "AllPieces.track").string()});
   ASSERT_EQ(built.code, 0) << built.text;
+  // The level checker takes it as it is.
+  const auto checked = cw::test::RunProgram("charmwalk-levelcheck", "--package " + package.path() + " " + package.scene("AllPieces").string());
+  EXPECT_EQ(checked.code, 0) << checked.text;
+  EXPECT_NE(checked.text.find(": ok ("), std::string::npos) << checked.text;
   cw::test::TestEngine te(cw::test::TestEngineOptions{.packageDir = package.path()});
   engine::Scene scene("AllPieces", -1, "");
   std::string error;
