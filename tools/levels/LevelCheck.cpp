@@ -12,7 +12,9 @@
 #include "core/level/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
+#include "platform/app/Engine.h"
 #include "platform/object/Object.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
@@ -49,7 +51,8 @@ class ErrorLog {
  public:
   explicit ErrorLog(std::vector<std::string>& into)
       : handle_(engine::Log::AddSink([&into](engine::LogLevel level, std::string_view line) {
-          if (level == engine::LogLevel::Error) into.emplace_back(line);
+          // Enough to tell what went wrong, bounded for a level that logs every frame.
+          if (level == engine::LogLevel::Error && into.size() < 100) into.emplace_back(line.substr(0, 400));
         })) {}
   ~ErrorLog() { engine::Log::RemoveSink(handle_); }
 
@@ -174,12 +177,21 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
 
 // Runs an app to the end of its level, calling watch after every frame; false with the problem
 // when it does not get there.
-bool Play(App& app, const std::function<void()>& watch, std::string& problem) {
+bool Play(App& app, int buildIndex, const std::function<void()>& watch, std::string& problem) {
   if (!app.started()) {
     problem = "did not start";
     return false;
   }
+  bool loaded = false;
   for (int i = 0; i < LevelCheck::kFrameLimit && !app.outcome(); ++i) {
+    if (!loaded) {
+      const engine::Scene* active = engine::Engine::Current().activeScene();
+      loaded = active && active->buildIndex() == buildIndex;
+      if (!loaded && i >= LevelCheck::kLoadFrameLimit) {
+        problem = "never got the level's scene loaded (in " + std::to_string(i) + " frames)";
+        return false;
+      }
+    }
     if (AutoPlayer* bot = app.autoPlayer(); bot && !bot->failure().empty()) {
       problem = "stopped: " + bot->failure();
       return false;
@@ -237,8 +249,7 @@ void LevelCheck::BotRun(LevelCheckResult& r) const {
     const std::vector<Item> ahead = bot->ReadTrack(*player, holding);
     Search({player->HeartVal(), Live(player->FollowNps)}, ahead, bot->ReadLane(*player), r);
   };
-  r.bot.ran = Play(app, watch, r.bot.problem);
-  if (!searched && r.bot.problem.empty()) r.bot.problem = "ended before the bot made a plan";
+  r.bot.ran = Play(app, r.index, watch, r.bot.problem);
   if (const auto& o = app.outcome()) {
     r.bot.won = o->won;
     r.bot.payout = o->payout;
@@ -266,7 +277,7 @@ void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
     if (startFrame < 0 && player && player->MovePart.Get() && player->MovePart->CanMove)
       startFrame = engine::Time::frameCount();
   };
-  r.noSteer.ran = Play(app, watch, r.noSteer.problem);
+  r.noSteer.ran = Play(app, r.index, watch, r.noSteer.problem);
   if (const auto& o = app.outcome()) {
     r.noSteer.won = o->won;
     r.noSteer.payout = o->payout;
@@ -278,7 +289,14 @@ void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
 
 void LevelCheck::Judge(LevelCheckResult& r) {
   auto fail = [&](const std::string& why) { r.failures.push_back(why); };
-  if (!r.searchWins) fail("the search finds no way to win");
+  // What the game logged comes first: it is most often the cause of the rest.
+  if (!r.errors.empty())
+    fail("the game logged " + std::to_string(r.errors.size()) + (r.errors.size() == 1 ? " error: " : " errors, the first: ") +
+         r.errors.front());
+  if (r.bot.replans == 0)
+    fail("the bot never read the level to plan it");
+  else if (!r.searchWins)
+    fail("the search finds no way to win");
   if (!r.bot.ran)
     fail("the bot's run " + r.bot.problem);
   else if (!r.bot.won)
@@ -290,9 +308,6 @@ void LevelCheck::Judge(LevelCheckResult& r) {
   else if (r.noSteer.won && r.noSteer.payout * 3 > r.best)
     fail("it plays itself: with no steering it pays " + std::to_string(r.noSteer.payout) + ", more than a third of " +
          std::to_string(r.best));
-  if (!r.errors.empty())
-    fail("the game logged " + std::to_string(r.errors.size()) + (r.errors.size() == 1 ? " error: " : " errors, the first: ") +
-         r.errors.front());
 }
 
 }  // namespace cw::levels

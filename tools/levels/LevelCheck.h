@@ -25,6 +25,8 @@ class LevelCheck {
 
   // Frames a run may take before it is given up.
   static constexpr int kFrameLimit = 60000;
+  // ... and before the level's scene has become the active one (start-up takes some 300).
+  static constexpr int kLoadFrameLimit = 3000;
 
  private:
   void BotRun(LevelCheckResult& r) const;

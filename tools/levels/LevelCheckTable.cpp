@@ -17,16 +17,26 @@ std::string RunText(const LevelCheckResult::Run& run) {
   return run.won ? std::to_string(run.payout) : "loss";
 }
 
+// A reason cut to fit the summary's line; the level's block has it whole.
+std::string Shortened(const std::string& why) {
+  constexpr size_t kMost = 90;
+  if (why.size() <= kMost) return why;
+  std::string cut = why.substr(0, kMost - 3);
+  cut += "...";
+  return cut;
+}
+
 }  // namespace
 
 std::string LevelCheckTable::Block(const LevelCheckResult& r) {
   std::string out = r.level + " (build index " + std::to_string(r.index) + (r.source.empty() ? "" : ", " + r.source) +
-                    "): starts with " + std::to_string(r.startHearts) + " hearts\n";
+                    (r.bot.replans > 0 ? "): starts with " + std::to_string(r.startHearts) + " hearts\n" : "): not read\n");
   if (!r.path.empty()) {
     out += Format("  %7s  %-34s %6s %9s  %s\n", "z", "she takes", "hearts", "followers", "against what she has");
     for (const LevelCheckResult::Row& row : r.path) {
       out += Format("  %7.1f  %-34s %6d %9d  %s\n", row.z, row.taken.c_str(), row.hearts, row.followers, row.balance.c_str());
-      if (!row.others.empty()) out += Format("  %7s    %s\n", "", ("(" + std::string(row.taken == "passes by" ? "by " : "not ") + row.others + ")").c_str());
+      if (!row.others.empty())
+        out += Format("  %7s    (%s %s)\n", "", row.taken == "passes by" ? "by" : "not", row.others.c_str());
     }
   }
   if (r.searchWins)
@@ -47,7 +57,7 @@ std::string LevelCheckTable::Summary(const std::vector<LevelCheckResult>& result
     if (!r.ok()) ++failed;
     out += Format("%-12s %8s %8s %10s %7.2f s  %s\n", r.level.c_str(), r.searchWins ? std::to_string(r.best).c_str() : "-",
                   RunText(r.bot).c_str(), RunText(r.noSteer).c_str(), r.seconds(),
-                  r.ok() ? "ok" : ("FAIL: " + r.failures.front()).c_str());
+                  r.ok() ? "ok" : ("FAIL: " + Shortened(r.failures.front())).c_str());
   }
   if (failed == 0)
     out += Format("%zu level%s sound\n", results.size(), results.size() == 1 ? "" : "s");
