@@ -94,7 +94,8 @@ bool Targets(const std::vector<std::string>& names, LevelCheckPackage& package, 
   for (const Target& t : mine) {
     LevelCheckResult r = check.Check(t.index, t.scene);
     r.source = t.source;
-    const std::string line = r.ToJson().dump() + "\n";
+    // A message may quote bytes of a broken file that are not UTF-8.
+    const std::string line = r.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     for (size_t done = 0; done < line.size();) {
       const ssize_t n = write(out, line.data() + done, line.size() - done);
       if (n <= 0) std::exit(3);
