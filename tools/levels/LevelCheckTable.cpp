@@ -44,8 +44,10 @@ std::string LevelCheckTable::Block(const LevelCheckResult& r) {
                   r.duelSpare == 2 ? "" : Format(" (duels reckoned with %d spare hearts)", r.duelSpare).c_str());
   else
     out += "  best: no way to win\n";
-  out += Format("  bot %s (%d hearts x%d, %.2f s, %d plan%s); no steering %s\n", RunText(r.bot).c_str(), r.bot.hearts,
-                r.bot.multiplier, r.seconds(), r.bot.replans, r.bot.replans == 1 ? "" : "s", RunText(r.noSteer).c_str());
+  const std::string bot = r.bot.ran ? Format("bot %s (%d hearts x%d, %.2f s, %d plan%s)", RunText(r.bot).c_str(), r.bot.hearts,
+                                             r.bot.multiplier, r.seconds(), r.bot.replans, r.bot.replans == 1 ? "" : "s")
+                                    : std::string("bot: no end");
+  out += "  " + bot + "; no steering " + (r.noSteer.ran ? RunText(r.noSteer) : "no end") + "\n";
   for (const std::string& why : r.failures) out += "  FAIL: " + why + "\n";
   return out;
 }
