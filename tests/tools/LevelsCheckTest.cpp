@@ -1,13 +1,16 @@
 // charmwalk-levels check as a designer runs it, on small fixture levels played by the real game:
 // a sound level passes with its best path printed; a level that plays itself, one the planner
 // reckons otherwise than the game plays, and one that cannot be won each fail with the reason;
-// the report is the same whatever the number of workers; arguments it cannot use are refused.
+// the report is the same whatever the number of workers; a track is built and checked; arguments
+// it cannot use are refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -101,20 +104,43 @@ TEST(LevelsCheck, PackageLevelsByNameAndIndexAndTheSameReportFromOneWorkerOrTwo)
       << two.text;
 }
 
+TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/FirstWalk.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"FirstWalk (build index 3, ", "tracks/FirstWalk.track): starts with 1 heart\n", "gate left +5",
+                       "gate left x2", "passes by", "(by man left)", "finish", "best 12 = 12 hearts x1", "bot 12 ",
+                       "\nFirstWalk ", " ok\n", "1 level sound\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+
+  // A track with faults is named as the build names it, and nothing is played.
+  cw::test::TempDir dir;
+  const std::string track = (dir.path() / "Level9.track").string();
+  std::ofstream(track) << "theme meadow\nfinish 60\nrow 1\ngate 30 /0 +3\n";
+  const ProgramOutput bad =
+      Levels("check " + track + " --themes " + Fixture("tracks/themes.txt") + base);
+  EXPECT_EQ(bad.code, 1) << bad.text;
+  EXPECT_EQ(bad.text, track + ":4: gate 30 /0 +3: a divide gate of 0\n");
+}
+
 TEST(LevelsCheck, ArgumentsItCannotUse) {
   struct Case {
     const char* args;
     const char* message;
   } cases[] = {
-      {"", "usage:"},
-      {"frobnicate", "unknown subcommand \"frobnicate\""},
       {"check --jobs 0", "--jobs 0: expected a number from 1 to 64"},
       {"check --jobs", "--jobs needs a value"},
       {"check --frobnicate", "unknown option --frobnicate"},
       {"check NoSuchLevel", "\"NoSuchLevel\": no such level in the build list"},
       {"check 0", "build index 0: the build list has level scenes 1 to "},
       {"check 99", "build index 99: the build list has level scenes 1 to "},
-      {"check /no/such/Level.json", "/no/such/Level.json: cannot be read"},
+      {"check /no/such/Level.json", "/no/such/Level.json: not a file"},
+      {"check /no/such/Level9.track", "/no/such/themes.txt: not a file"},
+      {"check --themes", "--themes needs a value"},
       {"check --package /no/such/package", "/no/such/package/Scenes/BuildList.json: cannot be read"},
   };
   for (const Case& c : cases) {

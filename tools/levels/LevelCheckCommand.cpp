@@ -15,6 +15,9 @@
 #include "LevelCheckPackage.h"
 #include "LevelCheckResult.h"
 #include "LevelCheckTable.h"
+#include "Themes.h"
+#include "TrackBuilder.h"
+#include "TrackReader.h"
 #include "app/App.h"
 #include "platform/log/Log.h"
 
@@ -38,9 +41,66 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Resolves the arguments into the levels to check, adding scene files to the package.
-bool Targets(const std::vector<std::string>& names, LevelCheckPackage& package, std::vector<Target>& out,
-             std::string& error) {
+bool ReadText(const fs::path& path, std::string& out, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = path.string() + ": not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  out = text.str();
+  return true;
+}
+
+// Where a track's themes and base scene are looked for when the command line does not say.
+struct TrackInputs {
+  fs::path themes, base;
+};
+
+// Builds a track into the package as `build` would; its faults are printed, and the result is
+// the scene's build index, or -1 (faults printed, or error set when a file cannot be used).
+int AddTrack(const fs::path& path, const TrackInputs& given, LevelCheckPackage& package, bool& faults, std::string& error) {
+  const fs::path themesFile = given.themes.empty() ? path.parent_path() / "themes.txt" : given.themes;
+  const fs::path baseFile =
+      given.base.empty() ? themesFile.parent_path().parent_path() / "scenes" / "Level1.json" : given.base;
+  std::string text;
+  Themes themes;
+  if (!ReadText(themesFile, text, error)) return -1;
+  if (!themes.Read(text, themesFile.string())) {
+    for (const std::string& e : themes.Errors()) std::cerr << e << "\n";
+    faults = true;
+    return -1;
+  }
+  if (!ReadText(baseFile, text, error)) return -1;
+  const TrackBuilder::Json base = TrackBuilder::Json::parse(text, nullptr, false);
+  if (base.is_discarded() || !base.is_object()) {
+    error = baseFile.string() + ": not a scene (JSON object)";
+    return -1;
+  }
+  if (!ReadText(path, text, error)) return -1;
+  TrackReader reader;
+  if (!reader.Read(text, path.string(), &themes)) {
+    for (const std::string& e : reader.Errors()) std::cerr << e << "\n";
+    faults = true;
+    return -1;
+  }
+  const Track& track = reader.Result();
+  const Themes::Theme& theme = *themes.Find(track.theme);
+  for (const auto& [name, material] : TrackBuilder::Materials(theme))
+    if (!package.AddResource(name + ".mat", material.dump() + "\n", error)) return -1;
+  return package.Add(track.scene, TrackBuilder::Scene(track, theme, base).dump(1) + "\n", error);
+}
+
+// Resolves the arguments into the levels to check, adding scene files and tracks to the package.
+// faults: a track had faults (printed); the others are still resolved.
+bool Targets(const std::vector<std::string>& names, const TrackInputs& trackInputs, LevelCheckPackage& package,
+             std::vector<Target>& out, bool& faults, std::string& error) {
   const int count = static_cast<int>(package.scenes().size());
   if (names.empty()) {
     for (int i = 1; i < count; ++i) out.push_back({i, package.scenes()[i], ""});
@@ -48,16 +108,20 @@ bool Targets(const std::vector<std::string>& names, LevelCheckPackage& package, 
     return !out.empty();
   }
   for (const std::string& name : names) {
-    if (EndsWith(name, ".json")) {
-      std::ifstream in(name, std::ios::binary);
-      if (!in) {
-        error = name + ": cannot be read";
-        return false;
+    if (EndsWith(name, ".track")) {
+      bool faulty = false;
+      const int index = AddTrack(name, trackInputs, package, faulty, error);
+      if (faulty) {
+        faults = true;
+        continue;
       }
-      std::stringstream text;
-      text << in.rdbuf();
+      if (index < 0) return false;
+      out.push_back({index, package.scenes()[static_cast<size_t>(index)], name});
+    } else if (EndsWith(name, ".json")) {
+      std::string text;
+      if (!ReadText(name, text, error)) return false;
       const std::string scene = fs::path(name).stem().string();
-      const int index = package.Add(scene, text.str(), error);
+      const int index = package.Add(scene, text, error);
       if (index < 0) {
         error = name + ": " + error;
         return false;
@@ -115,19 +179,24 @@ struct Job {
 
 }  // namespace
 
-int LevelCheckCommand::Run(const std::vector<std::string>& args, const char* argv0) {
-  fs::path packageDir = App::DefaultPackageDir(argv0);
+int LevelCheckCommand::Run(const std::vector<std::string>& args) {
+  fs::path packageDir = App::DefaultPackageDir(nullptr);
+  TrackInputs trackInputs;
   int jobs = 2;
   bool verbose = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--package" || a == "--jobs") && i + 1 >= args.size()) {
+    if ((a == "--package" || a == "--jobs" || a == "--themes" || a == "--base") && i + 1 >= args.size()) {
       std::cerr << "charmwalk-levels check: " << a << " needs a value\n";
       return 2;
     }
     if (a == "--package") {
       packageDir = args[++i];
+    } else if (a == "--themes") {
+      trackInputs.themes = args[++i];
+    } else if (a == "--base") {
+      trackInputs.base = args[++i];
     } else if (a == "--jobs") {
       const std::string& n = args[++i];
       if (!AllDigits(n) || std::stoi(n) < 1 || std::stoi(n) > 64) {
@@ -148,10 +217,13 @@ int LevelCheckCommand::Run(const std::vector<std::string>& args, const char* arg
   LevelCheckPackage package;
   std::string error;
   std::vector<Target> targets;
-  if (!package.Open(packageDir, error) || !Targets(names, package, targets, error)) {
+  bool faults = false;
+  if (!package.Open(packageDir, error) || !Targets(names, trackInputs, package, targets, faults, error)) {
     std::cerr << "charmwalk-levels check: " << error << "\n";
     return 2;
   }
+  // A track with faults cannot be played: nothing is checked until it is mended.
+  if (faults) return 1;
 
   // Level i goes to worker i mod N: the list's neighbours, often alike in length, are spread.
   jobs = std::min<int>(jobs, static_cast<int>(targets.size()));

@@ -1,9 +1,12 @@
-// LevelCheckCommand: `charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [LEVEL...]`.
-// A LEVEL is a scene of the package's build list (its name, Level3, or its build index), or a
-// scene file (NAME.json) checked as if it were in the build list; none: every level of the list.
-// The levels are shared among N worker processes (default 2), each checking its own one after
-// another; the report comes in the list's order whatever the workers' pace. Exit code: 0 when
-// every level is sound, 1 when one fails, 2 for bad arguments.
+// LevelCheckCommand: `charmwalk-levels check [--package DIR] [--jobs N] [--themes FILE]
+// [--base SCENE] [--verbose] [TRACK|LEVEL|SCENE.json...]`. A LEVEL is a scene of the package's
+// build list (its name, Level3, or its build index); a TRACK (NAME.track) is built to its scene as
+// `build` builds it (the same --themes and --base defaults) and a SCENE.json is taken as it is,
+// both checked as if they were in the build list (in the place of a scene of the same name);
+// none: every level of the list. The levels are shared among N worker processes (default 2),
+// each checking its own one after another; the report comes in the list's order whatever the
+// workers' pace. Exit code: 0 when every level is sound, 1 when one fails (or a track has
+// faults, named on stderr as `build` names them), 2 for arguments it cannot use.
 #pragma once
 
 #include <string>
@@ -14,9 +17,9 @@ namespace cw::levels {
 class LevelCheckCommand {
  public:
   static constexpr const char* kUsage =
-      "check [--package DIR] [--jobs N] [--verbose] [LEVEL|SCENE.json...]";
-  // args: what follows "check"; argv0: the tool's own path (the package lies beside it).
-  static int Run(const std::vector<std::string>& args, const char* argv0);
+      "check [--package DIR] [--jobs N] [--themes FILE] [--base SCENE] [--verbose] [TRACK|LEVEL|SCENE.json...]";
+  // args: what follows "check". The package lies beside the tool unless --package says.
+  static int Run(const std::vector<std::string>& args);
 };
 
 }  // namespace cw::levels

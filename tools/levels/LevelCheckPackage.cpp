@@ -101,4 +101,29 @@ int LevelCheckPackage::Add(const std::string& name, const std::string& text, std
   return static_cast<int>(it - scenes_.begin());
 }
 
+bool LevelCheckPackage::AddResource(const std::string& path, const std::string& text, std::string& error) {
+  if (overlay_.empty() && !MakeOverlay(error)) return false;
+  const fs::path resources = overlay_ / "Resources";
+  std::error_code ec;
+  if (fs::is_symlink(resources, ec)) {
+    const fs::path source = fs::read_symlink(resources, ec);
+    fs::remove(resources, ec);
+    fs::copy(source, resources, fs::copy_options::recursive, ec);
+    if (ec) {
+      error = "cannot copy " + source.string() + " into " + overlay_.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  const fs::path file = resources / path;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace cw::levels

@@ -23,6 +23,9 @@ class LevelCheckPackage {
 
   // Adds a scene (its JSON text) under name; returns its build index, or -1 with error.
   int Add(const std::string& name, const std::string& text, std::string& error);
+  // Writes a resource file (path under Resources/, "Themes/meadow/Top.mat"); the package's own
+  // resources are copied first (the game refuses a resource reached through a link out of them).
+  bool AddResource(const std::string& path, const std::string& text, std::string& error);
 
   // Reads a package's build list.
   static bool ReadBuildList(const std::filesystem::path& package, std::vector<std::string>& scenes, std::string& error);

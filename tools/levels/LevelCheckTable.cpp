@@ -30,7 +30,7 @@ std::string Shortened(const std::string& why) {
 
 std::string LevelCheckTable::Block(const LevelCheckResult& r) {
   std::string out = r.level + " (build index " + std::to_string(r.index) + (r.source.empty() ? "" : ", " + r.source) +
-                    (r.bot.replans > 0 ? "): starts with " + std::to_string(r.startHearts) + " hearts\n" : "): not read\n");
+                    (r.bot.replans > 0 ? "): starts with " + std::to_string(r.startHearts) + (r.startHearts == 1 ? " heart\n" : " hearts\n") : "): not read\n");
   if (!r.path.empty()) {
     out += Format("  %7s  %-34s %6s %9s  %s\n", "z", "she takes", "hearts", "followers", "against what she has");
     for (const LevelCheckResult::Row& row : r.path) {

@@ -1,39 +1,41 @@
-// charmwalk-levels: the level designer's tool, one subcommand a job.
-//
-//   charmwalk-levels check [--package DIR] [--jobs N] [LEVEL|SCENE.json...]
-//
-// Exit code: the subcommand's; 2 for an unknown one.
+// charmwalk-levels: the designer's tracks (docs/levels.md).
+//   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
+//   charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [TRACK|LEVEL|SCENE.json...]
+// Each subcommand is one row of the table below.
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "BuildCommand.h"
 #include "LevelCheckCommand.h"
 
 namespace {
 
-struct Subcommand {
+struct Command {
   const char* name;
+  int (*run)(const std::vector<std::string>& args);
   const char* usage;
-  int (*run)(const std::vector<std::string>& args, const char* argv0);
 };
 
-const Subcommand kSubcommands[] = {
-    {"check", cw::levels::LevelCheckCommand::kUsage, &cw::levels::LevelCheckCommand::Run},
+const Command kCommands[] = {
+    {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
+    {"check", cw::levels::LevelCheckCommand::Run, cw::levels::LevelCheckCommand::kUsage},
 };
 
 int Usage() {
-  std::cerr << "usage:\n";
-  for (const Subcommand& s : kSubcommands) std::cerr << "  charmwalk-levels " << s.usage << "\n";
-  return 2;
+  std::fprintf(stderr, "usage:\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  charmwalk-levels %s\n", c.usage);
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
-  for (const Subcommand& s : kSubcommands)
-    if (std::strcmp(argv[1], s.name) == 0) return s.run(std::vector<std::string>(argv + 2, argv + argc), argv[0]);
-  std::cerr << "charmwalk-levels: unknown subcommand \"" << argv[1] << "\"\n";
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Command& c : kCommands)
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(args);
+  std::fprintf(stderr, "charmwalk-levels: unknown command \"%s\"\n", argv[1]);
   return Usage();
 }
