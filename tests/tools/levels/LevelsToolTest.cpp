@@ -46,12 +46,16 @@ TEST_F(LevelsToolTest, BuildsAGoodTrackAndItsThemesMaterials) {
 
 TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {
   const std::string good = Track("Level4", "theme meadow\nfinish 60\nrow 1\n");
-  const std::string bad = Track("Level5", "theme meadow\nfinish 60\nrow 1\ngate 30 /0 +3\ngap 40 3\n");
+  // Level5 was built once; now it has faults.
+  const std::string bad = Track("Level5", "theme meadow\nfinish 60\nrow 1\n");
+  ASSERT_EQ(Build(bad).code, 0);
+  ASSERT_TRUE(fs::exists(dir_.path() / "pkg/Scenes/Level5.json"));
+  Track("Level5", "theme meadow\nfinish 60\nrow 1\ngate 30 /0 +3\ngap 40 3\n");
   const ProgramOutput out = Build(bad + " " + good);
   EXPECT_EQ(out.code, 1);
   EXPECT_EQ(out.text, bad + ":4: gate 30 /0 +3: a divide gate of 0\n" + bad +
                           ":5: gap 40 3: a gap of 5 is too short to bridge with 3 followers\n");
-  EXPECT_FALSE(fs::exists(dir_.path() / "pkg/Scenes/Level5.json"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "pkg/Scenes/Level5.json"));  // not even the earlier one
   EXPECT_TRUE(fs::exists(dir_.path() / "pkg/Scenes/Level4.json"));  // the good one still is
 }
 

@@ -79,6 +79,40 @@ int StairCount(const Json& finish) {
   return static_cast<int>(std::nearbyint(std::sqrt(d2) / 3.0));
 }
 
+// The sizes the reader measures spots with and the builder lays pieces by are the templates'.
+TEST(TrackBuilder, ItsSizesAreTheTemplates) {
+  auto object = [](const char* name) { return Json::parse(ReadText(kSource / "assets/templates/Track" / name))["object"]; };
+  auto child = [](const Json& o, const char* name) -> const Json& { return *Named(o["children"], name); };
+  auto box = [](const Json& o) -> const Json& {
+    for (const Json& c : o["components"])
+      if (c["type"] == "BoxCollider") return c["fields"]["size"];
+    ADD_FAILURE() << "no trigger";
+    return o;
+  };
+  const Json man = object("ManSpot.json");
+  EXPECT_EQ(child(man, "Trigger")["position"], Json::array({0, 0, -Track::kSpotLead}));
+  EXPECT_EQ(box(child(man, "Trigger")), Json::array({2 * Track::kSpotHalfWidth, 3, Track::kTriggerDepth}));
+  const Json couple = object("CoupleSpot.json");
+  EXPECT_EQ(child(couple, "Trigger")["position"], Json::array({0, 0, -Track::kSpotLead}));
+  EXPECT_EQ(box(child(couple, "Trigger")), box(child(man, "Trigger")));
+  const Json queen = object("QueenSpot.json");
+  EXPECT_EQ(child(queen, "Trigger")["position"], Json::array({0, 0, -Track::kQueenLead}));
+  for (int i = 1; i <= Track::kMaxEntourage; ++i)
+    EXPECT_NE(Named(queen["children"], "Entourage" + std::to_string(i)), nullptr) << i;
+  EXPECT_EQ(Named(queen["children"], "Entourage" + std::to_string(Track::kMaxEntourage + 1)), nullptr);
+  const Json gap = object("BrokenRoad.json");
+  EXPECT_EQ(child(gap, "End")["position"],
+            Json::array({0, -Track::kGapEnd, Track::kGapLead + Track::kGapLength + Track::kGapEnd}));
+  const Json high = object("HighRoad.json");
+  EXPECT_EQ(child(high, "End")["position"], Json::array({0, Track::kStepHeight, Track::kStepLead + Track::kStepEnd}));
+  const Json finish = object("Finish.json");
+  EXPECT_EQ(child(finish, "StairFoot")["position"], Json::array({0, 0, Track::kFinishFoot}));
+  EXPECT_EQ(box(object("Gate.json")), Json::array({4.2, 3, Track::kGateDepth}));
+  EXPECT_NEAR(2 * Track::kGateX - 4.2, 1.6, 1e-12);  // the gap between a pair, a little wider than she is
+  const Json row = object("MultiplierRow.json");
+  EXPECT_EQ(child(row, "Block1")["position"], Json::array({0, 0, Track::kRowFirst + Track::kRowStep}));
+}
+
 TEST(TrackBuilder, TheStairCountsOnePositionPerBlockOfTheRow) {
   for (int blocks = 1; blocks <= Track::kMaxBlocks; ++blocks) {
     std::string row = "row";
@@ -183,6 +217,10 @@ TEST(TrackBuilder, TheBuiltSceneLoadsAsTheLevelItDescribes) {
   cw::test::TrackPackage package;
   const auto built = package.Build({(kFixtures / "AllPieces.track").string()});
   ASSERT_EQ(built.code, 0) << built.text;
+  // The level checker takes it as it is.
+  const auto checked = cw::test::RunProgram("charmwalk-levelcheck", "--package " + package.path() + " " + package.scene("AllPieces").string());
+  EXPECT_EQ(checked.code, 0) << checked.text;
+  EXPECT_NE(checked.text.find(": ok ("), std::string::npos) << checked.text;
   cw::test::TestEngine te(cw::test::TestEngineOptions{.packageDir = package.path()});
   engine::Scene scene("AllPieces", -1, "");
   std::string error;
