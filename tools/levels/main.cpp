@@ -1,5 +1,6 @@
 // charmwalk-levels: the designer's tracks (docs/levels.md).
 //   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
+//   charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [TRACK|LEVEL|SCENE.json...]
 // Each subcommand is one row of the table below.
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "BuildCommand.h"
+#include "LevelCheckCommand.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
+    {"check", cw::levels::LevelCheckCommand::Run, cw::levels::LevelCheckCommand::kUsage},
 };
 
 int Usage() {
