@@ -15,8 +15,9 @@ so with every level won that is the early level plus a multiple of the list's le
 
 PASS needs: the resident memory at the last level within --rss-tolerance percent (5) of the
 early level's, every count equal, and the program's exit code 0 with no sanitizer report (a
-leak found by LeakSanitizer at exit makes the exit code non-zero). --counts-only leaves the
-memory out (sanitizer builds hold freed memory in quarantine, so their memory says little).
+leak found by LeakSanitizer at exit makes the exit code non-zero; the script sets LSAN_OPTIONS
+for that unless it is set). --counts-only leaves the memory out of PASS/FAIL (a sanitized build
+holds freed memory in quarantine, so its resident memory says little).
 Exits 0 on PASS, 1 on FAIL, 2 when the run gave too few lines to compare.
 """
 import argparse
@@ -71,6 +72,10 @@ def main():
                "--soak-stats", "--seed", str(args.seed), "--data-dir", data]
         env = dict(os.environ)
         env.pop("DISPLAY", None)
+        # A sanitized program that started the JVM checks for leaks at exit only when the check
+        # leaves thread-local storage out (see JavaRuntime and tests/sanitizers/lsan.supp).
+        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "sanitizers", "lsan.supp")
+        env.setdefault("LSAN_OPTIONS", f"use_tls=0:suppressions={os.path.normpath(supp)}")
         started = time.monotonic()
         run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         wall = time.monotonic() - started
