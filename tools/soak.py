@@ -29,7 +29,7 @@ import tempfile
 import time
 
 COUNTS = ["game_objects", "objects", "tweens", "routines", "runner_routines", "phase_hooks", "assets",
-          "pooled_in", "pooled_out", "listeners", "time_tasks"]
+          "pooled_in", "pooled_out", "listeners", "time_tasks", "animation_events"]
 
 
 def parse_lines(text):

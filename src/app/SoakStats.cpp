@@ -12,6 +12,7 @@
 #include "platform/object/Object.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/DOTween.h"
+#include "player/animation/EventHandler.h"
 
 namespace cw {
 
@@ -43,6 +44,7 @@ SoakStats SoakStats::Take() {
     for (const EventManager::Entry& entry : *list) s.listeners += entry.Live() ? 1 : 0;
   if (const TimeManager* time = TimeManager::instance)
     s.timeTasks = static_cast<int>(time->frameTaskPool.size() + time->timeTaskPool.size());
+  s.animationEvents = static_cast<int>(EventHandler::Instance().eventContainer.size());
   return s;
 }
 
@@ -64,6 +66,7 @@ std::string SoakStats::Line(int level, const LevelOutcome& outcome) const {
   line["pooled_out"] = pooledOut;
   line["listeners"] = listeners;
   line["time_tasks"] = timeTasks;
+  line["animation_events"] = animationEvents;
   return "soak " + line.dump();
 }
 

@@ -1,6 +1,6 @@
 // SoakStats: what a long run watches for growth, taken at one moment: the process's resident
 // memory, the engine's live objects, tweens, routines, phase hooks and assets, and the game's
-// pooled objects, bus listeners, scheduled tasks and runner routines. `--soak-stats` prints
+// pooled objects, bus listeners, scheduled tasks, runner routines and animation-event entries. `--soak-stats` prints
 // one `soak {...}` line of them after each level's result line.
 #pragma once
 
@@ -25,6 +25,7 @@ struct SoakStats {
   int pooledOut = 0;            // objects taken from the bins and not returned
   int listeners = 0;            // live entries of the event bus
   int timeTasks = 0;            // TimeManager's frame and time tasks
+  int animationEvents = 0;      // entries of the animation-event registry (EventHandler)
 
   // Needs a running Engine.
   static SoakStats Take();

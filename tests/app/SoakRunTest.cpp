@@ -1,6 +1,6 @@
 // A short soak: the bot plays twelve levels in one process, cycling over the package's first two
 // level scenes, and what the run holds at the end of a level (objects, tweens, routines, pooled
-// objects, listeners, tasks, assets) is the same at the end of that scene ten levels later. In
+// objects, listeners, tasks, assets, animation-event entries) is the same at the end of that scene ten levels later. In
 // the sanitized build the program's own leak check runs at exit too. The long run with memory
 // figures is tools/soak.py.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kCounts[] = {"game_objects", "objects", "tweens", "routines", "runner_routines", "phase_hooks",
-                               "assets", "pooled_in", "pooled_out", "listeners", "time_tasks"};
+                               "assets", "pooled_in", "pooled_out", "listeners", "time_tasks", "animation_events"};
 
 // The build's package with a build list of the start-up scene and its first two level scenes.
 class TwoLevelPackage {
