@@ -13,6 +13,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameComponents.h"
 #include "app/GameStateResets.h"
+#include "app/SoakStats.h"
 #include "core/level/LevelManager.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/object/GameObject.h"
@@ -110,6 +111,11 @@ void App::Frame(float frameTime) {
   if (desc_.script) desc_.script->InjectFrame(engine::Time::frameCount() + 1);
   if (autoPlayer_) autoPlayer_->BeforeFrame(frameTime);
   engine_->Frame(frameTime);
+  // After the frame's deferred destroys, so what the level's end let go is not counted.
+  if (soakLinePending_) {
+    soakLinePending_ = false;
+    std::cout << SoakStats::Take().Line(static_cast<int>(outcomes_.size()), outcomes_.back()) << std::endl;
+  }
   WatchLevelEnd();
 }
 
@@ -125,6 +131,7 @@ void App::WatchLevelEnd() {
     // The bot's last round ends with its tap on the end panel; it stops tapping after that one.
     if (autoPlayer_) autoPlayer_->OnLevelEnded(outcome, desc_.levels - static_cast<int>(outcomes_.size()));
     std::cout << ResultLine(outcome) << std::endl;
+    soakLinePending_ = desc_.soakStats;
   });
 }
 

@@ -36,6 +36,8 @@ struct AppDesc {
   // Levels to play: the run is over once this many have ended (a loss counts, and its replay is
   // the next one); with the bot, once it has also tapped on from the last end panel.
   int levels = 1;
+  // After each result line, a `soak {...}` line (SoakStats) taken at the end of that frame.
+  bool soakStats = false;
   // Set: the character gallery instead of the game (no scene 0, no services).
   std::optional<Gallery::Options> gallery;
 };
@@ -93,6 +95,7 @@ class App {
   int watchToken_ = 0;
   std::optional<LevelOutcome> outcome_;
   std::vector<LevelOutcome> outcomes_;
+  bool soakLinePending_ = false;
   engine::ObjectRef<Gallery> gallery_;
 };
 

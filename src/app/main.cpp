@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   desc.seed = cl->seed;
   desc.level = cl->level;
   desc.autoplay = cl->autoplay;
+  desc.soakStats = cl->soakStats;
   if (cl->levels > 0) desc.levels = cl->levels;
   if (cl->gallery) {
     cw::Gallery::Options go;

@@ -37,17 +37,24 @@ void Pool::AllocateObjects(int count) {
     if (!go) return;
     go->set_name(Prefab->name());  // Despawn finds the bin by this name
     go->SetActive(false);
+    made_.insert(go->GetInstanceID());
     stock_.push_back(go);
   }
 }
+
+bool Pool::Made(const engine::GameObject* go) const { return go && made_.contains(go->GetInstanceID()); }
 
 engine::GameObject* Pool::Spawn() {
   engine::GameObject* go = nullptr;
   while (!ImposeHardLimit || spawnedCount_ < HardLimit) {
     if (!stock_.empty()) {
       engine::GameObject* top = stock_.back().Get();
+      const int id = stock_.back().id();
       stock_.pop_back();
-      if (!top || top->IsDestroying()) continue;  // destroyed behind the pool's back
+      if (!top || top->IsDestroying()) {  // destroyed behind the pool's back
+        made_.erase(id);
+        continue;
+      }
       ++spawnedCount_;
       go = top;
       break;
@@ -86,6 +93,7 @@ void Pool::CullExcessObjects() {
   lastCullTime_ = now;
   for (int counter = InstancesToMaintainInPool; counter <= StockCount(); ++counter) {
     engine::GameObject* go = stock_.back().Get();
+    made_.erase(stock_.back().id());
     stock_.pop_back();
     if (go) engine::GameObject::Destroy(go);
   }
@@ -94,6 +102,7 @@ void Pool::CullExcessObjects() {
 void Pool::ClearBin(bool shouldDestroyAllManagedObjects) {
   while (!stock_.empty()) {
     engine::GameObject* go = stock_.back().Get();
+    if (shouldDestroyAllManagedObjects) made_.erase(stock_.back().id());
     stock_.pop_back();
     if (go && shouldDestroyAllManagedObjects) engine::GameObject::Destroy(go);
   }

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/object/ObjectRef.h"
@@ -48,6 +49,8 @@ class Pool {
   void RemoveOnSpawned() { OnSpawnedEvent = nullptr; }
   void RemoveOnDespawned() { OnDespawnedEvent = nullptr; }
 
+  // Whether this bin made the object (a return from elsewhere is not taken in).
+  bool Made(const engine::GameObject* go) const;
   int StockCount() const { return static_cast<int>(stock_.size()); }
   int SpawnedCount() const { return spawnedCount_; }
 
@@ -60,6 +63,7 @@ class Pool {
   std::vector<engine::ObjectRef<engine::GameObject>> stock_;
   double lastCullTime_ = -FLT_MAX;
   int spawnedCount_ = 0;
+  std::unordered_set<int> made_;  // instance ids of what AllocateObjects made
 };
 
 }  // namespace cw

@@ -56,6 +56,8 @@ Pools* Pools::Instance() {
   return pools;
 }
 
+Pools* Pools::Live() { return instance && !instance->IsDestroying() ? instance.Get() : nullptr; }
+
 Pool* Pools::BinByName(const std::string& templateName) {
   auto id = templateIdsByName_.find(templateName);
   if (id == templateIdsByName_.end()) return nullptr;
@@ -82,9 +84,12 @@ engine::GameObject* Pools::Spawn(const std::string& gameObjectName, const engine
 
 void Pools::Despawn(engine::GameObject* go) {
   if (!go) return;
-  Pools* pools = Instance();
+  // Only the bin that made an object takes it back. One made in a scene that has gone since (a
+  // coin still flying on the interface when the next level loaded) is destroyed, not adopted by
+  // the next scene's pools: else their stock would depend on what was in flight at the load.
+  Pools* pools = Live();
   Pool* bin = pools ? pools->BinByName(go->name()) : nullptr;
-  if (!bin) {
+  if (!bin || !bin->Made(go)) {
     engine::GameObject::Destroy(go);
     return;
   }

@@ -1,6 +1,7 @@
 // Pools: the recycle bins of the current scene, one Pool per template, configured in the pool
 // template "Prefab/Pool". It is made in the scene current at its first use and goes with that
-// scene; the next use after a scene change makes a fresh one.
+// scene; the next use after a scene change makes a fresh one. A bin takes back only what it
+// made; anything else returned is destroyed.
 #pragma once
 
 #include <map>
@@ -22,6 +23,8 @@ class Pools : public GameBase {
 
   // The live Pools, made from "Prefab/Pool" when there is none; null (logged) when it can't be.
   static Pools* Instance();
+  // The live Pools, or null; never makes one (for counting what the bins hold).
+  static Pools* Live();
   static engine::GameObject* Spawn(const std::string& gameObjectName, const engine::Vector3& position,
                                    const engine::Quaternion& rotation);
   static void Despawn(engine::GameObject* go);

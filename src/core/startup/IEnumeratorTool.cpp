@@ -23,6 +23,11 @@ void IEnumeratorTool::StopCoroutine(int id) { State().stopQueue.push(id); }
 
 void IEnumeratorTool::StopAllCroutine() { State().stopAll = true; }
 
+int IEnumeratorTool::HeldCount() {
+  const Shared& s = State();
+  return static_cast<int>(s.pending.size() + s.running.size());
+}
+
 void IEnumeratorTool::Update() {
   Shared& s = State();
   if (s.stopAll) {

@@ -17,6 +17,8 @@ class IEnumeratorTool : public GameBase {
   static int StartCoroutine(engine::Routine ie);
   static void StopCoroutine(int id);
   static void StopAllCroutine();
+  // Routines it holds: waiting to start, or started and not stopped (finished ones included).
+  static int HeldCount();
 
   ~IEnumeratorTool() override;
   void Update() override;

@@ -180,6 +180,12 @@ void Engine::RemovePhaseHook(int token) {
   if (runningPhases_ == 0) std::erase_if(phaseHooks_, [](const std::unique_ptr<PhaseHook>& h) { return h->removed; });
 }
 
+int Engine::phaseHookCount() const {
+  int count = 0;
+  for (const auto& h : phaseHooks_) count += h->removed ? 0 : 1;
+  return count;
+}
+
 void Engine::RunStarts() {
   startScratch_.swap(pendingStarts_);
   pendingStarts_.clear();

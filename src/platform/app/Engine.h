@@ -83,6 +83,8 @@ class Engine {
   void SendApplicationQuit();
 
   int objectCount() const { return static_cast<int>(objects_.size()); }
+  // Phase hooks added and not removed.
+  int phaseHookCount() const;
 
   // Object side; the game does not call these.
   GameObject* NewObject(std::string name, Scene* scene);

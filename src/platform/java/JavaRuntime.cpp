@@ -115,6 +115,10 @@ bool Start(State& s) {
   // Small and quick to start; the game keeps its own signal handling.
   texts.push_back("-Xrs");
   texts.push_back("-Xmx64m");
+  // A young generation of 1 MB: the stand-in SDK makes a little garbage per call, and the default
+  // (a third of the heap) would be touched page by page over hundreds of levels before its first
+  // collection, so the process's resident memory would creep by some 20 MB in a long run.
+  texts.push_back("-Xmn1m");
   texts.push_back("-XX:+UseSerialGC");
   texts.push_back("-XX:TieredStopAtLevel=1");
   std::vector<JavaVMOption> options(texts.size());

@@ -225,6 +225,12 @@ void Resources::UnloadUnusedAssets() {
   std::erase_if(S().cache, [](const auto& item) { return item.second.expired(); });
 }
 
+int Resources::LiveAssetCount() {
+  int count = 0;
+  for (const auto& item : S().cache) count += item.second.expired() ? 0 : 1;
+  return count;
+}
+
 int Resources::LoadCount(std::string_view path) {
   auto it = S().loadCounts.find(path);
   return it == S().loadCounts.end() ? 0 : it->second;

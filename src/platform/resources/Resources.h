@@ -65,6 +65,8 @@ class Resources {
   static void UnloadUnusedAssets();
   // How many loads (cache hits included) were asked for a path since start; for tests.
   static int LoadCount(std::string_view path);
+  // Assets loaded and still alive (held by someone), containers and their entries each once.
+  static int LiveAssetCount();
 
   static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
   // Assets of `type` may be entries of a container of `containerType` (loaded by its own loader and

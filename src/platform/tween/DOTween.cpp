@@ -233,4 +233,11 @@ int DOTween::TotalPlayingTweens() {
   return count;
 }
 
+int DOTween::TotalActiveTweens() {
+  int count = 0;
+  for (const auto& c : detail::List().tweens)
+    if (c->active && !c->inSequence) ++count;
+  return count;
+}
+
 }  // namespace engine

@@ -43,6 +43,8 @@ class DOTween {
   static bool IsTweening(const Object* target);
   // Tweens that are alive and not paused (those inside sequences not counted).
   static int TotalPlayingTweens();
+  // Every tween alive at the top level, paused or playing (a sequence counts once).
+  static int TotalActiveTweens();
 
   // Easing of tweens that set none. Sequences default to Linear.
   static Ease defaultEaseType;

@@ -76,6 +76,8 @@ std::shared_ptr<EventInfo> EventHandler::GetEventInfo(engine::Animator* animator
   if (!animator || !clip) return nullptr;
   for (const std::shared_ptr<EventInfo>& info : eventContainer)
     if (info->animator.id() == animator->GetInstanceID() && info->animationClip == clip) return info;
+  // Ids are never reused, so an entry of a destroyed animator can never be found again.
+  std::erase_if(eventContainer, [](const std::shared_ptr<EventInfo>& old) { return !old->animator.Get(); });
   auto info = std::make_shared<EventInfo>(animator, clip);
   eventContainer.push_back(info);
   return info;

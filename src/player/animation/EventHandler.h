@@ -1,8 +1,10 @@
 // EventHandler: the registry of animation-event callbacks, one EventInfo per (animator, clip), in
 // creation order. It inserts one engine event per (clip, frame), with the function
 // "AnimatorEventCallBack" that CallbackListener receives, and answers which callbacks a fired
-// event means for a given animator. One instance lives for the whole run; nothing in the game
-// clears it, and entries of destroyed animators stay until Clear (or Reset, between runs).
+// event means for a given animator. One instance lives for the whole run. An entry whose animator
+// is gone is dropped when the next entry is made: each level makes its characters' entries anew,
+// and a run of many levels must not keep every level's (nor search them all at each lookup).
+// The events such an entry put into a shared clip stay; they are harmless without a callback.
 //
 // Failures (no animator, no controller, no such clip, a frame outside the clip) are logged with
 // the game's "AnimatorEventSystem" lines and answered with none.

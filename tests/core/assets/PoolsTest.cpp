@@ -278,6 +278,39 @@ TEST_F(PoolsTest, PoolsGoWithTheSceneAndTheNextUseMakesFreshOnes) {
   EXPECT_NE(Spawn("Coin"), nullptr);
 }
 
+TEST_F(PoolsTest, AnObjectBackFromAPoolThatWentWithItsSceneIsDestroyedNotAdopted) {
+  Boot();
+  // Flying on the interface, which outlives the scene, as the coin burst's coins do.
+  GameObject* ui = GameObject::Create("UI");
+  GameObject::DontDestroyOnLoad(ui);
+  ObjectRef<GameObject> flying = Spawn("Coin");
+  flying->transform().SetParent(&ui->transform(), false);
+  engine->engine().sceneManager().LoadSceneAsync(1);
+  engine->Step();
+  ASSERT_EQ(engine->engine().activeScene()->name(), "Level1");
+  ASSERT_TRUE(flying);
+
+  Pools::Despawn(flying.Get());
+  engine->Step();
+  EXPECT_FALSE(flying);
+  EXPECT_EQ(Pools::Live(), nullptr);  // no pools made just to take it in
+  // The next scene's bins hold what they made, whatever came back from the last one.
+  Pools* next = Pools::Instance();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->BinByName("Coin")->StockCount(), 2);
+  ObjectRef<GameObject> again = Spawn("Coin");
+  flying = Spawn("Coin");
+  flying->transform().SetParent(&ui->transform(), false);
+  engine->engine().sceneManager().LoadSceneAsync(1);
+  engine->Step();
+  Pools* third = Pools::Instance();
+  Pools::Despawn(flying.Get());
+  engine->Step();
+  EXPECT_FALSE(flying);
+  EXPECT_EQ(third->BinByName("Coin")->StockCount(), 2);
+  EXPECT_EQ(third->BinByName("Coin")->SpawnedCount(), 0);
+}
+
 TEST_F(PoolsTest, PoolTemplateWithoutPoolsLeavesNoCopiesBehind) {
   package.AddTemplate("Prefab/Pool", R"({"object": {"name": "Pool"}})");
   engine = std::make_unique<test::TestEngine>(test::TestEngineOptions{.packageDir = package.path(), .useDataDir = false});

@@ -79,6 +79,22 @@ TEST_F(EngineTest, RemovedPhaseHooksStopRunning) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST_F(EngineTest, PhaseHookCountLeavesOutRemovedOnesEvenWhileAPhaseRuns) {
+  Engine& e = te_.engine();
+  const int before = e.phaseHookCount();
+  int seen = -1;
+  int self = 0;
+  self = e.AddPhaseHook(FramePhase::Render, [&] {
+    e.RemovePhaseHook(self);  // marked now, erased once the phase is over
+    seen = e.phaseHookCount();
+  });
+  e.AddPhaseHook(FramePhase::Render, [] {});
+  EXPECT_EQ(e.phaseHookCount(), before + 2);
+  te_.Step();
+  EXPECT_EQ(seen, before + 1);
+  EXPECT_EQ(e.phaseHookCount(), before + 1);
+}
+
 TEST_F(EngineTest, PhaseHooksMayRemoveThemselvesOrAddOthersWhileTheyRun) {
   Engine& e = te_.engine();
   auto log = std::make_shared<std::vector<std::string>>();

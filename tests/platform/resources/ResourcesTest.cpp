@@ -71,6 +71,21 @@ TEST_F(ResourcesTest, APathGivesTheSameObjectWhileItLives) {
   EXPECT_EQ(Resources::LoadCount("Prefab/Coin"), 3);
 }
 
+TEST_F(ResourcesTest, LiveAssetsAreCountedWhileSomeoneHoldsThem) {
+  const int before = Resources::LiveAssetCount();
+  auto coin = Resources::Load<Prefab>("Prefab/Coin");
+  auto again = Resources::Load<Prefab>("Prefab/Coin");
+  auto hello = Resources::Load<TextAsset>("Texts/hello");
+  EXPECT_FALSE(Resources::Load("Prefab/Nothing"));
+  EXPECT_EQ(Resources::LiveAssetCount(), before + 2);
+  coin.reset();
+  EXPECT_EQ(Resources::LiveAssetCount(), before + 2);  // still held
+  again.reset();
+  EXPECT_EQ(Resources::LiveAssetCount(), before + 1);  // gone, though its cache entry is not swept yet
+  hello.reset();
+  EXPECT_EQ(Resources::LiveAssetCount(), before);
+}
+
 TEST_F(ResourcesTest, TypedAndUntypedLoadsShareTheObject) {
   auto any = Resources::Load("Prefab/Coin");
   ASSERT_TRUE(any);

@@ -191,6 +191,23 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
   EXPECT_FALSE(called);
 }
 
+TEST_F(TweenTest, ActiveTweensCountPausedOnesAndASequenceOnce) {
+  const int before = DOTween::TotalActiveTweens();
+  float x = 0, y = 0, z = 0;
+  Tween paused = Linear(x, 1, 1);
+  paused.Pause();
+  Tween killed = Linear(y, 1, 1);
+  Sequence seq = DOTween::Sequence();
+  seq.Append(Linear(z, 1, 0.5f));
+  seq.Append(Linear(z, 2, 0.5f));
+  killed.Kill();
+  Frames(1);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), before + 2);  // the paused one and the sequence
+  EXPECT_EQ(DOTween::TotalPlayingTweens(), before + 1);
+  Frames(9);  // past the sequence's end
+  EXPECT_EQ(DOTween::TotalActiveTweens(), before + 1);
+}
+
 TEST_F(TweenTest, ADelayedCallOnATargetThatWentIsSkipped) {
   GameObject* go = GameObject::Create("Npc");
   bool called = false;

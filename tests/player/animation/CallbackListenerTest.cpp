@@ -132,14 +132,16 @@ TEST_F(CallbackListenerTest, DestroyedCharactersAreSkipped) {
   Advance(hero, 1.0f);
   EXPECT_EQ(calls, std::vector<std::string>{"hero"});
 
-  // The hero goes with its level; its entry stays, and a new hero registers afresh.
+  // The hero goes with its level; a new hero registers afresh, and the old entry goes then.
   engine::GameObject::Destroy(&hero->gameObject());
   world_->Step();
   EXPECT_EQ(config->animator(), nullptr);
   EXPECT_EQ(config->SetTrigger("lose"), nullptr);
   engine::Animator* next = MakeAnimator("Hero");
-  EventExtension::SetTarget(next, "飞吻", 18)->OnProcess(Note(next, "next"));
-  EXPECT_EQ(EventHandler::Instance().eventContainer.size(), 2u);
+  auto again = EventExtension::SetTarget(next, "飞吻", 18);
+  again->OnProcess(Note(next, "next"));
+  ASSERT_EQ(EventHandler::Instance().eventContainer.size(), 1u);
+  EXPECT_EQ(EventHandler::Instance().eventContainer[0], again->eventInfo());
   next->Play("kiss", 0, 0);
   Advance(next, 1.0f);
   EXPECT_EQ(calls, (std::vector<std::string>{"hero", "next"}));

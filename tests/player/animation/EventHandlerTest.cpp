@@ -79,6 +79,29 @@ TEST_F(EventHandlerTest, OneEntryPerAnimatorAndClipAndOneListenerPerObject) {
   EXPECT_EQ(a->animator(), hero);
 }
 
+TEST_F(EventHandlerTest, EntriesOfDestroyedAnimatorsGoWhenTheNextEntryIsMade) {
+  // Each level registers its characters anew: a long run must not keep every earlier level's.
+  engine::Animator* survivor = MakeAnimator("Survivor");
+  auto kept = EventExtension::SetTarget(survivor, "飞吻", 18);
+  kept->OnProcess(Noop("kept"));
+  for (int level = 0; level < 3; ++level) {
+    engine::Animator* extra = MakeAnimator("Extra");
+    EventExtension::SetTarget(extra, "飞吻", 18)->OnProcess(Noop("extra"));
+    EventExtension::SetTarget(extra, "走")->OnStart(Noop("walk"));
+    engine::GameObject::Destroy(&extra->gameObject());
+    world_->Step();
+  }
+  engine::Animator* next = MakeAnimator("Next");
+  auto fresh = EventExtension::SetTarget(next, "走");
+
+  ASSERT_EQ(EventHandler::Instance().eventContainer.size(), 2u);
+  EXPECT_EQ(EventHandler::Instance().eventContainer[0], kept->eventInfo());
+  EXPECT_EQ(EventHandler::Instance().eventContainer[1], fresh->eventInfo());
+  // The survivor's callback still answers at its frame on the shared clip.
+  EXPECT_EQ(EventHandler::Instance().GetAction(survivor, ClipOf(survivor, "飞吻").get(), 18).size(), 1);
+  EXPECT_EQ(EventTimes(*ClipOf(survivor, "飞吻"), "AnimatorEventCallBack"), (std::vector<float>{0.6f}));
+}
+
 TEST_F(EventHandlerTest, RegistrationInsertsOneEventPerFrame) {
   engine::Animator* hero = MakeAnimator("Hero");
   auto start = EventExtension::SetTarget(hero, "飞吻");
