@@ -133,6 +133,11 @@ class PlayerController : public PlayerBase {
   bool isUpdateY = false;
   bool isSucessBridage = false;
   engine::Vector3 lastNpcPos{0, 0, 0};
+  // Where she stood when the level began: a fall this far below it cannot end on road, so it
+  // ends the level (off the end of the road, or into a gap too long for the near-end rule).
+  static constexpr float kFallOutDepth = 20;
+  float startY = 0;
+  bool fellOut = false;
 
  private:
   // Level data that is missing or wrong is said once per player and the effect it feeds skipped.

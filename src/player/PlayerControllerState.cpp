@@ -169,9 +169,16 @@ void PlayerController::Awake() {
   OnLogicInit();
 }
 
-void PlayerController::Start() {}
+void PlayerController::Start() { startY = transform().position().y; }
 
-void PlayerController::Update() { UpdatePos(); }
+void PlayerController::Update() {
+  UpdatePos();
+  if (!fellOut && transform().position().y < startY - kFallOutDepth) {
+    fellOut = true;
+    isUpdateY = false;
+    OnLose();
+  }
+}
 
 void PlayerController::OnLogicInit() {
   ins = this;

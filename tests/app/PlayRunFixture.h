@@ -14,7 +14,7 @@
 
 namespace cw::test {
 
-inline const char* const kFixtureLevels[] = {"SubtractToZero", "TooFewFollowers", "StrongerRival", "BotCourse"};
+inline const char* const kFixtureLevels[] = {"SubtractToZero", "TooFewFollowers", "StrongerRival", "BotCourse", "OffTheEnd"};
 
 // The build's package with its scenes replaced by the start-up scene and the fixture levels.
 class FixturePackage {

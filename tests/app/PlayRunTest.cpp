@@ -51,6 +51,7 @@ TEST(PlayRun, FixtureLevelsEndAsTheRulesSay) {
       {4, "tap.txt", "loss"},          // straight on: between the gates, by the man, down the gap
       {4, "steer-left.txt", "loss"},   // into the -5 gate
       {4, nullptr, "win"},             // +3, the man, across on him, the finish
+      {5, "tap.txt", "loss"},          // off the road's end: the fall ends the level
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(kFixtureLevels[c.level - 1]) + (c.script ? std::string(" with ") + c.script : " by the bot"));
