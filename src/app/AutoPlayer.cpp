@@ -394,10 +394,10 @@ void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPl
             std::to_string(plan_.payout);
   else
     line += "no way to win found";
-  line += "; x:";
+  line += "; x@row end z:";
   for (const auto& row : plan_.rows) {
     char x[24];
-    std::snprintf(x, sizeof x, " %.2f%s", row.x, row.ids.empty() ? "(by)" : "");
+    std::snprintf(x, sizeof x, " %.2f%s@%.2f", row.x, row.ids.empty() ? "(by)" : "", plan_.rowEndZ[&row - plan_.rows.data()]);
     line += x;
   }
   engine::Log::Info(line);
