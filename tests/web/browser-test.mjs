@@ -241,7 +241,6 @@ async function steerAlong(page, cdp, plans) {
   let finger = null;
   let slant = 3;
   let drags = 0;
-  let worst = 0;
   const deadline = Date.now() + 300000;
   while (!(await resultLine(page))) {
     if (Date.now() > deadline) fail('the level did not end in five minutes of steering');
@@ -249,7 +248,6 @@ async function steerAlong(page, cdp, plans) {
     if (her && her.walking) {
       const target = Math.min(her.maxX, Math.max(her.minX, routeX(plans, her.z)));
       const err = target - her.x;
-      worst = Math.max(worst, Math.abs(err));
       if (Math.abs(err) > 0.2) {
         if (!finger) {
           finger = { ...home };
