@@ -395,9 +395,9 @@ void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPl
   else
     line += "no way to win found";
   line += "; x@row end z:";
-  for (const auto& row : plan_.rows) {
-    char x[24];
-    std::snprintf(x, sizeof x, " %.2f%s@%.2f", row.x, row.ids.empty() ? "(by)" : "", plan_.rowEndZ[&row - plan_.rows.data()]);
+  for (size_t i = 0; i < plan_.rows.size(); ++i) {
+    char x[48];
+    std::snprintf(x, sizeof x, " %.2f%s@%.2f", plan_.rows[i].x, plan_.rows[i].ids.empty() ? "(by)" : "", plan_.rowEndZ[i]);
     line += x;
   }
   engine::Log::Info(line);
