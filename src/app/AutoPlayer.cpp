@@ -388,10 +388,10 @@ void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPl
             std::to_string(plan_.payout);
   else
     line += "no way to win found";
-  line += "; x:";
-  for (const auto& row : plan_.rows) {
-    char x[24];
-    std::snprintf(x, sizeof x, " %.2f%s", row.x, row.ids.empty() ? "(by)" : "");
+  line += "; x@row end z:";
+  for (size_t i = 0; i < plan_.rows.size(); ++i) {
+    char x[48];
+    std::snprintf(x, sizeof x, " %.2f%s@%.2f", plan_.rows[i].x, plan_.rows[i].ids.empty() ? "(by)" : "", plan_.rowEndZ[i]);
     line += x;
   }
   engine::Log::Info(line);

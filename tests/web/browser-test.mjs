@@ -5,15 +5,20 @@
 //      finger is counted (it freezes the walk) but does not move it, lifting releases it;
 //   3. a preference written in the page is still there after a reload (IndexedDB);
 //   4. the game's HTTP reaches the network: the location lookup (its service set in the page's
-//      query) asks this server, whose 503 the game reports.
-//   5. the level plays: a tap starts her walk, a drag steers her, and the level ends with its
-//      result line (the result panel comes with the panels).
+//      query) asks this server, whose 503 the game reports;
+//   5. pictures for the sheet beside the desktop's: the start panel and play at fixed frames;
+//   6. a round by touch: a tap starts Level1, one finger's drags steer her along the desktop bot's
+//      route to a win, the result panel pays its coins, a tap on NEXT moves on a level, and after
+//      a reload the start panel shows the next level and the store holds the coins.
 //   node tests/web/browser-test.mjs [path/to/charmwalk.html]
+// The route comes from build/release/charmwalk --headless --autoplay (or $CHARMWALK_DESKTOP).
 // Screenshots and the game's log go to build/web/browser-test/.
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { readFile, mkdir, writeFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -21,6 +26,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const page_file = path.resolve(process.argv[2] || path.join(root, 'build/web/charmwalk.html'));
 const out = path.join(path.dirname(page_file), 'browser-test');
+const desktop = path.resolve(process.env.CHARMWALK_DESKTOP || path.join(root, 'build/release/charmwalk'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const VIEW = { width: 540, height: 960 };
 
@@ -162,43 +168,185 @@ async function checkHttp(page, origin) {
   console.log(`http: the game asked ${origin}${asked[0].split('?')[0]} and saw its 503`);
 }
 
-// The playable level's steps: tap to start, play until a result shows. Beside its end panel, the
-// level ends with the game's result line on the console.
 function resultLine(page) {
   return page.evaluate(() => window.charmwalkLog.find((l) => l.startsWith('result {')) || null);
 }
 
-const PLAY_STEPS = [
-  async function tapsToStart(page) {
-    await page.touchscreen.tap(VIEW.width / 2, VIEW.height * 0.6);
-    await waitFrames(page, 60);
-    if (await resultLine(page)) fail('the level ended at the first tap');
-    await writeFile(path.join(out, 'play-start.png'), await page.locator('#canvas').screenshot());
-  },
-  async function dragsToSteer(page, cdp) {
-    // A finger drags her to the right and lifts, as a player steers.
-    const f = { id: 3, x: 270, y: 700 };
-    await touch(cdp, 'touchStart', [f]);
-    await waitFrames(page, 2);
-    for (let x = 280; x <= 330; x += 5) {
-      await touch(cdp, 'touchMove', [{ ...f, x }]);
-      await waitFrames(page, 1);
+// The level is 1 until the store has one, as the game reads it.
+const prefInt = (page, key) => page.evaluate((k) => Module.ccall('charmwalk_prefs_get_int', 'number', ['string', 'number'], [k, 1]), key);
+const prefString = (page, key) => page.evaluate((k) => Module.ccall('charmwalk_prefs_get_string', 'string', ['string'], [k]), key);
+
+// The store's copies to IndexedDB have all landed: at least one finished since `since`, none
+// running and none waiting.
+async function waitSynced(page, since) {
+  await page.waitForFunction((n) => {
+    const s = Module.charmwalkSync;
+    return s && s.done > n && !s.running && !s.again;
+  }, since, { timeout: 20000 });
+}
+const syncedCount = (page) => page.evaluate(() => (Module.charmwalkSync ? Module.charmwalkSync.done : 0));
+
+// A point of the game's screen (pixels, y up) on the page.
+function onPage(page, point) {
+  return page.evaluate((p) => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const s = Module.charmwalkUi.screen;
+    return { x: r.left + p.x * r.width / s.width, y: r.top + (s.height - p.y) * r.height / s.height };
+  }, point);
+}
+
+async function startPanel(page) {
+  await page.waitForFunction(() => Module.charmwalkUi && Module.charmwalkUi.panel === 'UIStartPanel' && Module.charmwalkUi.levelText,
+    null, { timeout: 60000 }).catch(() => fail('no start panel with its level text'));
+  return page.evaluate(() => Module.charmwalkUi.levelText);
+}
+
+// Where the desktop's bot walks Level1: its plans, as its log gives them ("Autoplay: at z Z ...
+// x@row end z: X@END ..."). Each plan holds from its z on; in it, her line is a row's x until she
+// is past that row's end.
+function botRoute(charmwalk) {
+  const data = mkdtempSync(path.join(tmpdir(), 'charmwalk-route-'));
+  try {
+    const run = spawnSync(charmwalk, ['--headless', '--autoplay', '--levels', '1', '--data-dir', data], { encoding: 'utf8', timeout: 120000 });
+    const plans = [];
+    for (const line of (run.stdout + run.stderr).split('\n')) {
+      const m = line.match(/Autoplay: at z (-?[\d.]+) .*: a win, .*; x@row end z: (.*)$/);
+      if (!m) continue;
+      const rows = m[2].trim().split(/\s+/).map((w) => {
+        const [x, end] = w.replace('(by)', '').split('@').map(Number);
+        return { x, end };
+      });
+      plans.push({ from: Number(m[1]), rows });
     }
-    await touch(cdp, 'touchEnd', []);
-    await waitFrames(page, 100);
-    await writeFile(path.join(out, 'play.png'), await page.locator('#canvas').screenshot());
-  },
-  async function reachesAResult(page) {
-    await page.waitForFunction(() => window.charmwalkLog.some((l) => l.startsWith('result {')), null, { timeout: 180000 });
-    const line = await resultLine(page);
-    const result = JSON.parse(line.slice('result '.length));
-    if (result.scene !== 'Level1' || !['win', 'loss'].includes(result.outcome)) fail('an odd result: ' + line);
-    console.log(`play: ${line}`);
-  },
-];
+    if (run.status !== 0 || !plans.length) fail(`the desktop bot gave no winning plan for Level1 (${charmwalk}, exit ${run.status})`);
+    return plans;
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// The line to hold at z: past a row's end by her own width (half a unit is plenty) she takes the next.
+function routeX(plans, z) {
+  const plan = [...plans].reverse().find((p) => p.from <= z) || plans[0];
+  const row = plan.rows.find((r) => r.end + 0.5 >= z);
+  return (row || plan.rows[plan.rows.length - 1]).x;
+}
+
+// One finger steers her along the route, as a player's would: down on the playfield, small drags
+// sideways while she is off her line (slanted when close, for finer steps), still while on it,
+// lifted and put down again in the middle when it nears the glass's edge. Runs until the level's
+// result line.
+async function steerAlong(page, cdp, plans) {
+  const home = { id: 7, x: VIEW.width / 2, y: VIEW.height * 0.75 };
+  let finger = null;
+  let slant = 3;
+  let drags = 0;
+  const deadline = Date.now() + 300000;
+  while (!(await resultLine(page))) {
+    if (Date.now() > deadline) fail('the level did not end in five minutes of steering');
+    const her = await page.evaluate(() => Module.charmwalkPlayer);
+    if (her && her.walking) {
+      const target = Math.min(her.maxX, Math.max(her.minX, routeX(plans, her.z)));
+      const err = target - her.x;
+      if (Math.abs(err) > 0.2) {
+        if (!finger) {
+          finger = { ...home };
+          await touch(cdp, 'touchStart', [finger]);
+          await waitFrames(page, 1);
+        }
+        const far = Math.abs(err) > 1;
+        const dx = Math.sign(err) * (far ? 4 : 1);
+        slant = -slant;
+        const next = { ...finger, x: finger.x + dx, y: far ? finger.y : finger.y + slant };
+        if (next.x < 20 || next.x > VIEW.width - 20) {
+          await touch(cdp, 'touchEnd', []);
+          finger = null;
+        } else {
+          await touch(cdp, 'touchMove', [next]);
+          finger = next;
+          ++drags;
+        }
+      }
+    }
+    await waitFrames(page, 1);
+  }
+  if (finger) await touch(cdp, 'touchEnd', []);
+  return drags;
+}
+
+// A round played by touch: tap the playfield, steer along the bot's route, reach the result panel,
+// take its coins and tap NEXT; then reload and find the level and the coins kept.
+async function playsARound(page, cdp, url, plans) {
+  const levelText = await startPanel(page);
+  const level = await prefInt(page, 'level');
+  const coins = BigInt(await prefString(page, 'coinCount') || '0');
+  if (levelText !== `LEVEL ${level}`) fail(`the start panel says "${levelText}" for level ${level}`);
+  await page.touchscreen.tap(VIEW.width / 2, VIEW.height * 0.7);
+  await page.waitForFunction(() => Module.charmwalkPlayer && Module.charmwalkPlayer.walking, null, { timeout: 20000 })
+    .catch(() => fail('the tap on the start panel did not start her walk'));
+  const started = Date.now();
+  const drags = await steerAlong(page, cdp, plans);
+  const line = await resultLine(page);
+  const result = JSON.parse(line.slice('result '.length));
+  console.log(`play: ${drags} drags in ${((Date.now() - started) / 1000).toFixed(0)} s; ${line}`);
+  if (result.scene !== 'Level1' || result.outcome !== 'win' || !(result.payout > 0)) fail('the route did not win: ' + line);
+
+  await page.waitForFunction(() => Module.charmwalkUi.panel === 'UIResultPanel' && Module.charmwalkUi.settled, null, { timeout: 30000 })
+    .catch(() => fail('no result panel after the win'));
+  const paid = (coins + BigInt(result.payout)).toString();
+  await page.waitForFunction((want) => Module.ccall('charmwalk_prefs_get_string', 'string', ['string'], ['coinCount']) === want,
+    paid, { timeout: 20000 }).catch(() => fail(`the result panel did not pay ${result.payout} coins`));
+  await waitFrames(page, 30);
+  await writeFile(path.join(out, 'result-panel.png'), await page.locator('#canvas').screenshot());
+  const next = await onPage(page, await page.evaluate(() => Module.charmwalkUi.button));
+  const before = await syncedCount(page);
+  await page.touchscreen.tap(next.x, next.y);
+  await page.waitForFunction((want) => Module.ccall('charmwalk_prefs_get_int', 'number', ['string', 'number'], ['level', 1]) === want,
+    level + 1, { timeout: 20000 }).catch(() => fail(`NEXT at (${next.x.toFixed(0)}, ${next.y.toFixed(0)}) did not move on a level`));
+  await waitSynced(page, before);
+  console.log(`play: NEXT tapped at (${next.x.toFixed(0)}, ${next.y.toFixed(0)}): level ${level} -> ${level + 1}, coins ${coins} -> ${paid}`);
+
+  await loadGame(page, url);
+  const keptText = await startPanel(page);
+  const keptLevel = await prefInt(page, 'level');
+  const keptCoins = await prefString(page, 'coinCount');
+  await writeFile(path.join(out, 'start-after-reload.png'), await page.locator('#canvas').screenshot());
+  if (keptLevel !== level + 1 || keptCoins !== paid || keptText !== `LEVEL ${level + 1}`) {
+    fail(`after the reload: level ${keptLevel}, coins ${keptCoins}, "${keptText}" (wanted ${level + 1}, ${paid}, "LEVEL ${level + 1}")`);
+  }
+  console.log(`play: after a reload the start panel says "${keptText}" and the store holds ${keptCoins} coins`);
+}
+
+// The browser's pictures beside the desktop's at the same frames: the page steps 10 ms a frame (as
+// the desktop's --screenshot runs) and holds at each frame to be taken; the start tap goes down in
+// the frame after the first and lifts five frames later, as the desktop's script has it.
+const SHEET = { startPanel: 300, play: 600, tap: { x: VIEW.width / 2, y: VIEW.height * 0.7 } };
+
+async function takesSheetFrames(page, cdp, url) {
+  await loadGame(page, `${url}&frame-time=0.01&hold=${SHEET.startPanel}`);
+  const holdAt = async (n) => {
+    await page.evaluate((f) => { Module.charmwalkHoldAt = f; }, n);
+    await page.waitForFunction((f) => Module.charmwalkFrames === f, n, { timeout: 60000 });
+    await page.waitForTimeout(200);  // the held frame reaches the screen
+  };
+  await holdAt(SHEET.startPanel);
+  await writeFile(path.join(out, `browser-start-${SHEET.startPanel}.png`), await page.locator('#canvas').screenshot());
+  await touch(cdp, 'touchStart', [{ id: 9, ...SHEET.tap }]);
+  await holdAt(SHEET.startPanel + 5);
+  await touch(cdp, 'touchEnd', []);
+  await holdAt(SHEET.play);
+  await writeFile(path.join(out, `browser-play-${SHEET.play}.png`), await page.locator('#canvas').screenshot());
+  await page.evaluate(() => { Module.charmwalkHoldAt = 0; });
+  const script = `${SHEET.startPanel + 1} down ${SHEET.tap.x} ${VIEW.height - SHEET.tap.y}\n` +
+                 `${SHEET.startPanel + 6} up ${SHEET.tap.x} ${VIEW.height - SHEET.tap.y}\n`;
+  await writeFile(path.join(out, 'desktop-tap.txt'), script);
+  console.log(`sheet: the browser's frames ${SHEET.startPanel} and ${SHEET.play}; the desktop's tap script is desktop-tap.txt`);
+}
 
 async function main() {
   if (!existsSync(page_file)) fail(`${page_file} is missing: build it with cmake --build --preset web`);
+  if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot`);
+  const plans = botRoute(desktop);
   await mkdir(out, { recursive: true });
   const server = await serve(page_file);
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -223,10 +371,9 @@ async function main() {
     await checkTouches(page, cdp);
     await checkPrefsKept(page, url);
     await checkHttp(page, origin);
-    for (const step of PLAY_STEPS) {
-      await step(page, cdp);
-      console.log(`play: ${step.name}`);
-    }
+    await takesSheetFrames(page, cdp, url);
+    await loadGame(page, url);
+    await playsARound(page, cdp, url, plans);
     console.log('browser test passed');
   } finally {
     await writeFile(path.join(out, 'console.log'), log.join('\n') + '\n');

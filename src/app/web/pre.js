@@ -27,9 +27,23 @@ function charmwalkSettingsFromQuery() {
   });
 }
 
+// charmwalk.html?frame-time=0.01 steps the game by that many seconds a frame, however long the
+// browser's frames take, as the desktop's --screenshot runs do: frame N is then the same moment of
+// the game in both (the browser test compares them). &hold=N stops it after frame N, until the page
+// moves Module.charmwalkHoldAt on.
+function charmwalkClockFromQuery() {
+  if (typeof location === 'undefined' || !location.search) return;
+  var query = new URLSearchParams(location.search);
+  var frameTime = parseFloat(query.get('frame-time'));
+  if (frameTime > 0 && frameTime < 1) Module['charmwalkFrameTime'] = frameTime;
+  var hold = parseInt(query.get('hold'), 10);
+  if (hold > 0) Module['charmwalkHoldAt'] = hold;
+}
+
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   charmwalkUnpack();
   charmwalkSettingsFromQuery();
+  charmwalkClockFromQuery();
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('charmwalk-persist');

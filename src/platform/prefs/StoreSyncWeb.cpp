@@ -33,7 +33,7 @@ void StoreSync::Written() { SyncPersistentFiles(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void charmwalk_sync_again() { engine::StoreSync::Written(); }
 
 // The page's door to the store, for the browser test and for a player's console: a string
-// preference by key, written as the game writes it.
+// preference by key, written as the game writes it, and an integer one read.
 extern "C" EMSCRIPTEN_KEEPALIVE void charmwalk_prefs_set_string(const char* key, const char* value) {
   engine::PlayerPrefs::SetString(key, value);
 }
@@ -42,6 +42,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* charmwalk_prefs_get_string(const cha
   static std::string value;
   value = engine::PlayerPrefs::GetString(key, "");
   return value.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int charmwalk_prefs_get_int(const char* key, int fallback) {
+  return engine::PlayerPrefs::GetInt(key, fallback);
 }
 
 // How many copies to IndexedDB have finished (the test waits for its write to land).
