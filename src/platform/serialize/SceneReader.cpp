@@ -182,7 +182,7 @@ bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadCont
     JsonPathScope item(ctx, std::to_string(i));
     const Json& o = list[i];
     if (!o.is_object()) return ctx.Fail("an override {\"child\": \"Path\", \"type\": \"Name\", \"fields\": {...}}", &o);
-    if (!OnlyKeys(o, {"child", "type", "enabled", "fields"}, ctx, "an override")) return false;
+    if (!OnlyKeys(o, {"child", "type", "enabled", "fields", "active"}, ctx, "an override")) return false;
     GameObject* target = &instance;
     if (o.contains("child")) {
       JsonPathScope childScope(ctx, "child");
@@ -193,6 +193,14 @@ bool SceneReader::ReadOverrides(const Json& list, GameObject& instance, ReadCont
         if (!t) return ctx.Fail("a child of the instance of \"" + instance.name() + "\" (none at \"" + path + "\")");
         target = &t->gameObject();
       }
+    }
+    if (o.contains("active")) {
+      // An object of the instance switched on or off; with no type, that is the whole override.
+      JsonPathScope activeScope(ctx, "active");
+      bool active = true;
+      if (!FieldCodec<bool>::Read(active, o["active"], ctx)) return false;
+      target->SetActive(active);
+      if (!o.contains("type") && !o.contains("enabled") && !o.contains("fields")) continue;
     }
     const ComponentType* type = nullptr;
     Component* component = nullptr;

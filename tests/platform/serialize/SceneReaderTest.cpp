@@ -198,6 +198,27 @@ TEST_F(SceneReaderTest, OverridesSetFieldsOfAnInstancesPartsByChildPathAndType) 
                                   "face.OnEnable"));
 }
 
+TEST_F(SceneReaderTest, AnOverrideSwitchesAPartOfAnInstanceOffBeforeAnythingWakes) {
+  pkg_.AddTemplate("Prefab/Sign", kSign);
+  StartEngine();
+  std::string error;
+  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [
+      {"template": "Prefab/Sign", "name": "Blank", "overrides": [{"child": "Board/Face", "active": false}]},
+      {"template": "Prefab/Sign", "name": "Back", "overrides": [
+        {"child": "Board", "active": false}, {"child": "Board", "active": true}, {"child": "Board/Face", "type": "Probe", "active": true,
+        "fields": {"tag": "back"}}]}]})",
+                   error))
+      << error;
+  const auto roots = scene_->GetRootGameObjects();
+  GameObject& blank = roots[0]->transform().Find("Board/Face")->gameObject();
+  EXPECT_FALSE(blank.activeSelf());
+  EXPECT_TRUE(roots[1]->transform().Find("Board")->gameObject().activeSelf());  // the last override wins
+  EXPECT_EQ(roots[1]->transform().Find("Board/Face")->gameObject().GetComponent<Probe>()->tag, "back");
+  // The part switched off never woke.
+  EXPECT_THAT(Take(), ElementsAre("sign.Awake target=Board", "sign.OnEnable", "sign.Awake target=Board", "sign.OnEnable",
+                                  "back.Awake", "back.OnEnable"));
+}
+
 TEST_F(SceneReaderTest, ReferencesCrossAnInstancesBoundaryBothWays) {
   pkg_.AddTemplate("Prefab/Sign", kSign);
   StartEngine();
@@ -263,7 +284,8 @@ TEST_F(SceneReaderTest, ABadOverrideIsRefusedWithItsPath) {
   const std::string at = "test.json: /objects/0/overrides";
   for (const Case& c : {
            Case{R"({"type": "Probe"})", at + ": expected an array of overrides [{\"child\": \"Path\", \"type\": \"Name\", \"fields\": {...}}], got {\"type\":\"Probe\"}"},
-           Case{R"([{"type": "Probe", "feilds": {}}])", at + "/0/feilds: expected one of the keys of an override (child, type, enabled, fields)"},
+           Case{R"([{"type": "Probe", "feilds": {}}])", at + "/0/feilds: expected one of the keys of an override (child, type, enabled, fields, active)"},
+           Case{R"([{"child": "Board", "active": "no"}])", at + "/0/active: expected true or false, got \"no\""},
            Case{R"([{"child": "Board/Back", "type": "Probe"}])", at + "/0/child: expected a child of the instance of \"S\" (none at \"Board/Back\")"},
            Case{R"([{"fields": {"count": 2}}])", at + "/0/type: expected the type name of a component to override"},
            Case{R"([{"type": "Nope"}])", at + "/0/type: expected a registered component type, got \"Nope\""},

@@ -1,0 +1,38 @@
+// A track built by charmwalk-levels and played through by the real game, headless: the outcome
+// worked out by hand from the track (its comment) is the one the game pays.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PlayRunFixture.h"
+#include "tools/levels/TrackPackage.h"
+
+namespace {
+
+using cw::test::Charmwalk;
+using cw::test::ProgramOutput;
+using cw::test::Results;
+
+const std::string kSource = CHARMWALK_SOURCE_DIR;
+
+TEST(TrackPlay, ABuiltTrackPaysWhatItsLayoutPromises) {
+  cw::test::TrackPackage package;
+  const ProgramOutput built = package.Build({kSource + "/tests/fixtures/tracks/FirstWalk.track"});
+  ASSERT_EQ(built.code, 0) << built.text;
+  EXPECT_EQ(built.text, "");
+  cw::test::TempDir data;
+  // Held on the left: +5, x2, the man. 1 heart -> 6 -> 12 -> 11 with one follower, who makes
+  // the first of the three stair positions: she dances over block 0, x1.
+  const ProgramOutput run = Charmwalk("--headless --package " + package.path() + " --level 1 --frames 6000 --script " + kSource +
+                                      "/tests/scripts/steer-left.txt --data-dir " + data.path().string());
+  ASSERT_EQ(run.code, 0) << run.text;
+  const auto results = Results(run.text);
+  ASSERT_EQ(results.size(), 1u) << run.text;
+  EXPECT_EQ(results[0]["scene"], "FirstWalk");
+  EXPECT_EQ(results[0]["outcome"], "win") << run.text;
+  EXPECT_EQ(results[0]["score"], 11) << run.text;
+  EXPECT_EQ(results[0]["multiplier"], 1);
+  EXPECT_EQ(results[0]["payout"], 11);
+}
+
+}  // namespace

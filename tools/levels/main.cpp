@@ -1,0 +1,38 @@
+// charmwalk-levels: the designer's tracks (docs/levels.md).
+//   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
+// Each subcommand is one row of the table below.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BuildCommand.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage:\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  charmwalk-levels %s\n", c.usage);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Command& c : kCommands)
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(args);
+  std::fprintf(stderr, "charmwalk-levels: unknown command \"%s\"\n", argv[1]);
+  return Usage();
+}
