@@ -295,8 +295,8 @@ void LevelMap::DrawMarks(const Track& t) {
     const bool major = z % 50 == 0;
     const double x = cx - Track::kRoadHalf - 0.6;
     Rect(x - (major ? 2.0 : 1.0), z - 0.15, x, z + 0.15, kInk, 0.8);
-    if (major) {
-      const auto p = PixelOf(x - 2.4, z);
+    const auto p = PixelOf(x - 2.4, z);
+    if (major && p[1] > kHeader + kMargin + 8) {  // not into the title
       Label(std::to_string(z), p[0] - 16, p[1], 13, kWhite, kInk);
     }
   }

@@ -1,5 +1,6 @@
 // charmwalk-levels: the designer's tracks (docs/levels.md).
 //   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
+//   charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]
 // Each subcommand is one row of the table below.
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "BuildCommand.h"
+#include "MapCommand.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
+    {"map", cw::levels::MapCommand, "map TRACK OUT.png [--themes FILE] [--font FILE]"},
 };
 
 int Usage() {
