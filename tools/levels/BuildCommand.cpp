@@ -114,6 +114,9 @@ int BuildCommand(const std::vector<std::string>& args) {
     TrackReader reader;
     if (!reader.Read(text, path.string(), &themes)) {
       for (const std::string& e : reader.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+      // Nor is an earlier build of it left to be played as if it were this one.
+      std::error_code ec;
+      fs::remove(out / (reader.Result().scene + ".json"), ec);
       code = 1;
       continue;
     }

@@ -16,7 +16,7 @@ Themes::Colour* Slot(Themes::Theme& t, std::string_view key) {
       {"sky", &Themes::Theme::sky},       {"horizon", &Themes::Theme::horizon}, {"fog", &Themes::Theme::fog},
       {"ambient", &Themes::Theme::ambient}, {"ground", &Themes::Theme::ground}, {"sand", &Themes::Theme::sand},
       {"grass", &Themes::Theme::grass},   {"tree", &Themes::Theme::tree},       {"road", &Themes::Theme::road},
-      {"side", &Themes::Theme::side},     {"line", &Themes::Theme::line_},      {"light", &Themes::Theme::light}};
+      {"side", &Themes::Theme::side},     {"line", &Themes::Theme::line},      {"light", &Themes::Theme::light}};
   const auto it = slots.find(key);
   return it == slots.end() ? nullptr : &(t.*(it->second));
 }
@@ -42,12 +42,12 @@ bool Themes::Read(std::string_view text, const std::string& file) {
         continue;
       }
       if (const Theme* t = Find(l.words[1])) {
-        fail(l, "theme " + t->name + " is given twice (line " + std::to_string(t->line) + ")");
+        fail(l, "theme " + t->name + " is given twice (line " + std::to_string(t->sourceLine) + ")");
         continue;
       }
       Theme t;
       t.name = l.words[1];
-      t.line = l.number;
+      t.sourceLine = l.number;
       t.fog = {-1, -1, -1};  // the horizon's unless given
       t.ambient = {0.55, 0.58, 0.7};
       t.sand = {1.0, 0.88, 0.72};
@@ -89,7 +89,7 @@ bool Themes::Read(std::string_view text, const std::string& file) {
     Theme& t = themes_[i];
     for (const char* key : kRequired)
       if (!given[i].count(key))
-        errors_.push_back(TrackText::Message(file, t.line, "theme " + t.name, std::string("lacks ") + key));
+        errors_.push_back(TrackText::Message(file, t.sourceLine, "theme " + t.name, std::string("lacks ") + key));
     if (t.fog[0] < 0) t.fog = t.horizon;
   }
   if (themes_.empty() && errors_.empty()) errors_.push_back(TrackText::Message(file, 1, "theme", "no theme in the file"));

@@ -16,10 +16,10 @@ class Themes {
   using Colour = std::array<double, 3>;
   struct Theme {
     std::string name;
-    int line = 0;
+    int sourceLine = 0;  // where its block begins
     Colour sky{}, horizon{}, fog{}, ambient{};
     Colour ground{}, sand{}, grass{}, tree{};
-    Colour road{}, side{}, line_{}, light{};
+    Colour road{}, side{}, line{}, light{};
   };
 
   // Reads a themes file; false with Errors() ("FILE:LINE: ENTRY: WHAT") when it has a fault.

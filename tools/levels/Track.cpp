@@ -14,6 +14,7 @@ constexpr double kStepBefore = 14.0;   // straight before a step (her trigger li
 constexpr double kStepAfter = 6.0;
 constexpr double kFinishBefore = 10.0;
 constexpr double kBendFade = 12.0;     // a bend eases in and out over this length
+constexpr double kPeakStep = 0.25;     // where a bend's widest sway is looked for
 
 double Smooth(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -26,7 +27,7 @@ double Bump(double z, double from, double to, double height) {
   return height * s * s;
 }
 
-// The road's winding: two slow waves that never add up to more than kMaxSway.
+// The road's winding: two slow waves.
 double Wave(double z) { return 0.45 * std::sin(z / 21.0) + 0.25 * std::sin(z / 9.0 + 1.0); }
 
 }  // namespace
@@ -49,8 +50,13 @@ double Track::CentreX(double z) const {
     if (z <= b.from || z >= b.to) continue;
     for (const Stretch& s : Straights())
       if (z >= s.from && z <= s.to) return 0.0;
-    const double fade = Smooth(std::min(z - b.from, b.to - z) / kBendFade);
-    return b.sway / kMaxSway * Wave(z) * fade;
+    auto shape = [&b](double at) { return Wave(at) * Smooth(std::min(at - b.from, b.to - at) / kBendFade); };
+    // Scaled so that the bend's widest sway is its own: a short bend sways as far as a long one.
+    double peak = 0;
+    for (double at = b.from; at <= b.to; at += kPeakStep) peak = std::max(peak, std::fabs(shape(at)));
+    if (peak <= 0) return 0.0;
+    const double limit = std::fabs(b.sway);
+    return std::clamp(b.sway * shape(z) / peak, -limit, limit);
   }
   return 0.0;
 }

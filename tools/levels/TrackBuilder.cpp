@@ -13,7 +13,6 @@ using Json = TrackBuilder::Json;
 using Mat3 = std::array<std::array<double, 3>, 3>;
 
 constexpr double kRoadHeight = 1.5;  // a road's depth below its top
-constexpr double kPropEdge = Track::kRoadHalf - 0.35;
 
 double R3(double v) {
   const double r = std::round(v * 1000.0) / 1000.0;
@@ -323,7 +322,7 @@ std::vector<std::pair<std::string, Json>> TrackBuilder::Materials(const Themes::
   const std::string dir = "Themes/" + theme.name + "/";
   // The road's left face is the side colour a little lighter, shading to a little darker.
   Json right = {{"shader", "Lit"}, {"color", Colour(scaled(theme.side, 1.15))}, {"secondColor", Colour(scaled(theme.side, 0.85))}};
-  Json line = {{"shader", "UnlitTexture"}, {"color", Colour(theme.line_)}, {"texture", "Textures/RoadLine"}, {"transparent", true}};
+  Json line = {{"shader", "UnlitTexture"}, {"color", Colour(theme.line)}, {"texture", "Textures/RoadLine"}, {"transparent", true}};
   return {{dir + "Top", lit(theme.road)},     {dir + "Front", lit(theme.side)},   {dir + "Right", right},
           {dir + "Line", line},               {dir + "Ground", lit(theme.ground)}, {dir + "Sand", lit(theme.sand)},
           {dir + "Grass", lit(theme.grass)},   {dir + "Tree", lit(theme.tree)}};

@@ -1,0 +1,85 @@
+// charmwalk-levels as the build runs it: a good track written with its theme's materials, a
+// track with faults refused with every message and nothing written, and the command line's
+// refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::test::ProgramOutput;
+using cw::test::RunProgram;
+
+const std::string kSource = CHARMWALK_SOURCE_DIR;
+const std::string kThemes = kSource + "/tests/fixtures/tracks/themes.txt";
+const std::string kBase = kSource + "/assets/scenes/Level1.json";
+
+class LevelsToolTest : public ::testing::Test {
+ protected:
+  std::string Track(const std::string& name, const std::string& text) {
+    const fs::path p = dir_.path() / "tracks" / (name + ".track");
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  ProgramOutput Build(const std::string& tracks) {
+    return RunProgram("charmwalk-levels", "build " + tracks + " --out " + (dir_.path() / "pkg/Scenes").string() + " --themes " + kThemes +
+                                              " --base " + kBase);
+  }
+  cw::test::TempDir dir_;
+};
+
+TEST_F(LevelsToolTest, BuildsAGoodTrackAndItsThemesMaterials) {
+  const ProgramOutput out = Build(Track("Level9", "theme dusk\nfinish 60\nrow 1 2\ngate 20 +1 -1\n"));
+  ASSERT_EQ(out.code, 0) << out.text;
+  EXPECT_EQ(out.text, "");
+  EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Scenes/Level9.json"));
+  for (const char* m : {"Top", "Front", "Right", "Line", "Ground", "Sand", "Grass", "Tree"})
+    EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Resources/Themes/dusk" / (std::string(m) + ".mat"))) << m;
+}
+
+TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {
+  const std::string good = Track("Level4", "theme meadow\nfinish 60\nrow 1\n");
+  // Level5 was built once; now it has faults.
+  const std::string bad = Track("Level5", "theme meadow\nfinish 60\nrow 1\n");
+  ASSERT_EQ(Build(bad).code, 0);
+  ASSERT_TRUE(fs::exists(dir_.path() / "pkg/Scenes/Level5.json"));
+  Track("Level5", "theme meadow\nfinish 60\nrow 1\ngate 30 /0 +3\ngap 40 3\n");
+  const ProgramOutput out = Build(bad + " " + good);
+  EXPECT_EQ(out.code, 1);
+  EXPECT_EQ(out.text, bad + ":4: gate 30 /0 +3: a divide gate of 0\n" + bad +
+                          ":5: gap 40 3: a gap of 5 is too short to bridge with 3 followers\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "pkg/Scenes/Level5.json"));  // not even the earlier one
+  EXPECT_TRUE(fs::exists(dir_.path() / "pkg/Scenes/Level4.json"));  // the good one still is
+}
+
+TEST_F(LevelsToolTest, RefusesABadCommandLine) {
+  struct Case {
+    std::string args;
+    std::string text;
+  } cases[] = {
+      {"", "usage:\n  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"},
+      {"bulid x.track",
+       "charmwalk-levels: unknown command \"bulid\"\nusage:\n  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] "
+       "[--base SCENE] [--resources DIR]\n"},
+      {"build", "charmwalk-levels build: no track given\n"},
+      {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\n"},
+      {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\n"},
+      {"build x.track --themes /nonexistent/themes.txt", "/nonexistent/themes.txt: not a file\n"},
+      {"build /nonexistent/x.track --themes " + kThemes + " --base " + kBase, "/nonexistent/x.track: not a file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ProgramOutput out = RunProgram("charmwalk-levels", c.args);
+    EXPECT_EQ(out.code, 1);
+    EXPECT_EQ(out.text, c.text);
+  }
+}
+
+}  // namespace
