@@ -215,6 +215,7 @@ AutoPlanner::Plan AutoPlanner::PlanFrom(State start, const std::vector<Item>& ah
 
   const Value v = best(0, start);
   Plan plan;
+  plan.duelSpare = duelSpare;
   plan.wins = v.wins;
   plan.payout = v.payout;
   plan.multiplier = v.multiplier;
@@ -242,6 +243,18 @@ AutoPlanner::Plan AutoPlanner::PlanFrom(State start, const std::vector<Item>& ah
     }
     plan.after.push_back(s);
     if (!alive || finished) break;
+  }
+  return plan;
+}
+
+AutoPlanner::Plan AutoPlanner::Search(State start, const std::vector<Item>& ahead, const Lane& lane) const {
+  AutoPlanner planner = *this;
+  Plan plan;
+  for (int spare = kDuelSpare; spare >= 0; --spare) {
+    planner.duelSpare = spare;
+    Plan p = planner.PlanFrom(start, ahead, lane);
+    if (p.wins || spare == kDuelSpare) plan = std::move(p);
+    if (plan.wins) break;
   }
   return plan;
 }

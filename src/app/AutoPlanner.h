@@ -16,6 +16,11 @@ class AutoPlanner {
  public:
   enum class Kind { Gate, Man, Couple, Rival, BrokenRoad, HighRoad, Finish };
 
+  // A duel against n hearts is reckoned to cost her n + duelSpare: her throws race the rival's,
+  // and the one that ends it lands a throw or two after the rival's last.
+  static constexpr int kDuelSpare = 2;
+  int duelSpare = kDuelSpare;
+
   struct Item {
     Kind kind = Kind::Gate;
     int id = 0;  // the caller's handle, handed back in the plan
@@ -53,6 +58,7 @@ class AutoPlanner {
     std::vector<Choice> rows;
     std::vector<float> rowEndZ;  // where each row ends along the road
     std::vector<State> after;    // the state expected once each row is passed
+    int duelSpare = kDuelSpare;  // the spare hearts its duels were reckoned with
   };
 
   struct Lane {
@@ -60,12 +66,11 @@ class AutoPlanner {
     float bodyRadius = 0.5f;  // half the player's width: she touches what lies within it
   };
 
-  // A duel against n hearts is reckoned to cost her n + duelSpare: her throws race the rival's,
-  // and the one that ends it lands a throw or two after the rival's last.
-  static constexpr int kDuelSpare = 2;
-  int duelSpare = kDuelSpare;
 
   Plan PlanFrom(State start, const std::vector<Item>& ahead, const Lane& lane) const;
+  // The bot's plan: duels reckoned with kDuelSpare hearts to spare; where no such way wins, with
+  // fewer, down to none (a way that wins if the race goes her way). duelSpare is left as found.
+  Plan Search(State start, const std::vector<Item>& ahead, const Lane& lane) const;
 
   // The predicted effect of touching one item; false when it loses the level.
   bool Apply(const Item& item, State& s) const;

@@ -373,14 +373,8 @@ std::vector<AutoPlanner::Item> AutoPlayer::ReadTrack(const PlayerController& pla
 void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPlanner::Item>& ahead) {
   const AutoPlanner::State now{player.HeartVal(), LiveCount(player.FollowNps)};
   const AutoPlanner::Lane lane = ReadLane(player);
-  // Reckon duels with hearts to spare (both sides throw before the last heart lands); where no
-  // such way wins, take one that wins if the race goes her way.
-  for (int spare = AutoPlanner::kDuelSpare; spare >= 0; --spare) {
-    planner_.duelSpare = spare;
-    AutoPlanner::Plan p = planner_.PlanFrom(now, ahead, lane);
-    if (p.wins || spare == AutoPlanner::kDuelSpare) plan_ = std::move(p);
-    if (plan_.wins) break;
-  }
+  // Duels are reckoned with hearts to spare (both sides throw before the last heart lands).
+  plan_ = planner_.Search(now, ahead, lane);
   plan_.after.insert(plan_.after.begin(), now);  // after[0]: before the first row
   planned_ = true;
   ++replans_;
@@ -498,7 +492,7 @@ void AutoPlayer::BeforeFrame(float frameTime) {
     if (manager && manager->Player.Get() != player) return;
     if (!StartPanelReady()) return;
     phase_ = Phase::Playing;
-    if (HavePanels()) {
+    if (HavePanels() || !steers) {
       Press();
       tapFrames_ = 0;
       phase_ = Phase::Tapping;
@@ -512,6 +506,7 @@ void AutoPlayer::BeforeFrame(float frameTime) {
     }
     return;
   }
+  if (!steers) return;
   if (!finger_.held) {
     // The first press starts the walk; later ones put the finger back after a lift.
     Press();

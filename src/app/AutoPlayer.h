@@ -34,6 +34,10 @@ class UIBase;
 
 class AutoPlayer {
  public:
+  // False: it taps to start her walk and then keeps its hands off the glass (she walks straight
+  // on), and taps on from the end panel as ever. A level that plays itself shows in such a run.
+  bool steers = true;
+
   // Runs before each frame of frameTime seconds: reads what the last frame left, injects the
   // finger's events for the next one.
   void BeforeFrame(float frameTime);

@@ -132,6 +132,28 @@ TEST(AutoPlanner, KissesTheCharactersACrossingNeeds) {
   EXPECT_EQ(plan.end.followers, 0);
 }
 
+TEST(AutoPlanner, SearchReckonsDuelsWithFewerSpareHeartsOnlyWhereNoneWinsWithMore) {
+  // One duel against 3 hearts: from h hearts she keeps h - 3 - spare, and needs at least one.
+  struct Case {
+    int hearts;
+    bool wins;
+    int spare;  // the spare hearts of the plan returned
+    int end;    // her hearts at the finish
+  } cases[] = {{9, true, 2, 4}, {6, true, 2, 1}, {5, true, 1, 1}, {4, true, 0, 1}, {3, false, 2, 0}};
+  for (const Case& c : cases) {
+    Track t;
+    t.Add(Kind::Rival, -4, 4).npcHearts = 3;
+    t.NextRow();
+    t.Finish(0, {});
+    const auto plan = AutoPlanner().Search({c.hearts, 0}, t.items, AutoPlanner::Lane{});
+    EXPECT_EQ(plan.wins, c.wins) << c.hearts;
+    EXPECT_EQ(plan.duelSpare, c.spare) << c.hearts;
+    if (c.wins) {
+      EXPECT_EQ(plan.end.hearts, c.end) << c.hearts;
+    }
+  }
+}
+
 TEST(AutoPlanner, WithNoWayToWinTheLevelThePlanSaysSo) {
   Track t;
   t.Add(Kind::HighRoad, -4, 4).npcCount = 2;  // takes 3 followers; she has 2

@@ -24,7 +24,7 @@ const Themes::Theme& Meadow() {
     m.ground = {0.58, 0.80, 0.88};
     m.road = {0.97, 0.77, 0.80};
     m.side = {0.78, 0.42, 0.52};
-    m.line_ = {1, 1, 1};
+    m.line = {1, 1, 1};
     m.light = {1.0, 0.94, 0.84};
     return m;
   }();
@@ -277,7 +277,7 @@ void LevelMap::DrawRoad(const Track& t, const Themes::Theme& th) {
       // The dashed centre line: 5 on, 5 off.
       if (std::fmod(std::fmod(z, 10.0) + 10.0, 10.0) < 5.0) {
         const int ml = PixelOf(cx - 0.15, z)[0], mr = PixelOf(cx + 0.15, z)[0];
-        Fill(ml, y, std::max(mr, ml + 1), y + 1, th.line_, 0.9);
+        Fill(ml, y, std::max(mr, ml + 1), y + 1, th.line, 0.9);
       }
     }
   }

@@ -28,7 +28,7 @@ Themes::Theme Sea() {
   t.ground = {0.10, 0.30, 0.60};
   t.road = {0.90, 0.90, 0.50};
   t.side = {0.50, 0.20, 0.20};
-  t.line_ = {1, 1, 1};
+  t.line = {1, 1, 1};
   t.light = {1, 1, 1};
   return t;
 }

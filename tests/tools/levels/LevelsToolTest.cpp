@@ -60,14 +60,16 @@ TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {
 }
 
 TEST_F(LevelsToolTest, RefusesABadCommandLine) {
+  const std::string kUsage =
+      "  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"
+      "  charmwalk-levels check [--package DIR] [--jobs N] [--themes FILE] [--base SCENE] [--verbose] "
+      "[TRACK|LEVEL|SCENE.json...]\n";
   struct Case {
     std::string args;
     std::string text;
   } cases[] = {
-      {"", "usage:\n  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"},
-      {"bulid x.track",
-       "charmwalk-levels: unknown command \"bulid\"\nusage:\n  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] "
-       "[--base SCENE] [--resources DIR]\n"},
+      {"", "usage:\n" + kUsage},
+      {"bulid x.track", "charmwalk-levels: unknown command \"bulid\"\nusage:\n" + kUsage},
       {"build", "charmwalk-levels build: no track given\n"},
       {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\n"},
       {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\n"},

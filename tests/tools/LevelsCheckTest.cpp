@@ -1,0 +1,154 @@
+// charmwalk-levels check as a designer runs it, on small fixture levels played by the real game:
+// a sound level passes with its best path printed; a level that plays itself, one the planner
+// reckons otherwise than the game plays, and one that cannot be won each fail with the reason;
+// the report is the same whatever the number of workers; a track is built and checked; arguments
+// it cannot use are refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using cw::test::ProgramOutput;
+
+ProgramOutput Levels(const std::string& args) { return cw::test::RunProgram("charmwalk-levels", args); }
+
+std::string Fixture(const std::string& name) { return std::string(CHARMWALK_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+// The report without its last line, the wall time.
+std::string WithoutWallTime(const std::string& text) {
+  const size_t at = text.rfind("checked in ");
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// Whether the lines appear in text in this order.
+bool InOrder(const std::string& text, const std::vector<std::string>& lines, std::string& missing) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = text.find(line, at);
+    if (at == std::string::npos) {
+      missing = line;
+      return false;
+    }
+    at += line.size();
+  }
+  return true;
+}
+
+TEST(LevelsCheck, EachFixtureLevelIsJudgedByTheGamesOwnRuns) {
+  struct Case {
+    const char* file;
+    int code;
+    const char* verdict;  // the end of its summary line
+  } cases[] = {
+      // The bot takes +3, kisses the man for the gap's plank; hands off she has no follower there.
+      {"play/Scenes/BotCourse.json", 0, "      20       20       loss   12.84 s  ok"},
+      // A +5 gate in the middle of the road: walking straight on is as good as playing.
+      {"levels/WalksItself.json", 1, "FAIL: it plays itself: with no steering it pays 35, more than a third of 35"},
+      // A rival of one heart costs her two in the game; the planner reckons three.
+      {"levels/RivalOfOneHeart.json", 1, "FAIL: the game paid 15, the search expected 10"},
+      // The gap needs a follower nobody gives.
+      {"play/Scenes/TooFewFollowers.json", 1, "FAIL: the search finds no way to win"},
+  };
+  // A file that is no scene fails with the game's own message, and is not played for a minute.
+  const ProgramOutput broken = Levels("check " + Fixture("levels/NotAScene.json"));
+  EXPECT_EQ(broken.code, 1) << broken.text;
+  EXPECT_NE(broken.text.find("FAIL: the game logged 2 errors, the first: Scene 'NotAScene' couldn't be loaded: "),
+            std::string::npos)
+      << broken.text;
+  EXPECT_NE(broken.text.find("FAIL: the bot's run never got the level's scene loaded (in 3000 frames)"), std::string::npos)
+      << broken.text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProgramOutput out = Levels("check " + Fixture(c.file));
+    EXPECT_EQ(out.code, c.code) << out.text;
+    EXPECT_NE(out.text.find(c.verdict), std::string::npos) << out.text;
+    EXPECT_EQ(out.text.find("[error]"), std::string::npos) << out.text;
+  }
+}
+
+TEST(LevelsCheck, TheBestPathIsPrintedRowByRowWithWhatEachRowAsks) {
+  const ProgramOutput out = Levels("check " + Fixture("levels/RivalOfOneHeart.json"));
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"RivalOfOneHeart (build index 13, ", "): starts with 2 hearts",
+                       "14.8  gate right +3                           5         0  hearts 2 -> 5",
+                       "(not gate left -5)",
+                       "31.7  rival                                   2         4  rival 1 vs her 5, +4 to win",
+                       "69.7  finish                                  2         4  stair 8, followers 4: x5",
+                       "best 10 = 2 hearts x5", "bot 15 (3 hearts x5, 14.06 s, 2 plans); no steering loss",
+                       "FAIL: the game paid 15, the search expected 10"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
+TEST(LevelsCheck, PackageLevelsByNameAndIndexAndTheSameReportFromOneWorkerOrTwo) {
+  const std::string levels = "Level1 2 " + Fixture("levels/WalksItself.json");
+  const ProgramOutput one = Levels("check --jobs 1 " + levels);
+  const ProgramOutput two = Levels("check --jobs 2 " + levels);
+  EXPECT_EQ(one.code, 1) << one.text;  // the fixture fails, the shipped levels pass
+  EXPECT_EQ(two.code, 1) << two.text;
+  EXPECT_EQ(WithoutWallTime(one.text), WithoutWallTime(two.text));
+  std::string missing;
+  EXPECT_TRUE(InOrder(two.text, {"Level1 (build index 1)", "Level2 (build index 2)", "WalksItself (build index 13, ",
+                                 "\nLevel1 ", " ok\n", "Level2 ", " ok\n", "WalksItself ", "FAIL: it plays itself",
+                                 "1 of 3 levels FAIL\n", "checked in "},
+                      missing))
+      << "missing: " << missing << "\n"
+      << two.text;
+}
+
+TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/FirstWalk.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"FirstWalk (build index 13, ", "tracks/FirstWalk.track): starts with 1 heart\n", "gate left +5",
+                       "gate left x2", "passes by", "(by man left)", "finish", "best 12 = 12 hearts x1", "bot 12 ",
+                       "\nFirstWalk ", " ok\n", "1 level sound\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+
+  // A track with faults is named as the build names it, and nothing is played.
+  cw::test::TempDir dir;
+  const std::string track = (dir.path() / "Level9.track").string();
+  std::ofstream(track) << "theme meadow\nfinish 60\nrow 1\ngate 30 /0 +3\n";
+  const ProgramOutput bad =
+      Levels("check " + track + " --themes " + Fixture("tracks/themes.txt") + base);
+  EXPECT_EQ(bad.code, 1) << bad.text;
+  EXPECT_EQ(bad.text, track + ":4: gate 30 /0 +3: a divide gate of 0\n");
+}
+
+TEST(LevelsCheck, ArgumentsItCannotUse) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"check --jobs 0", "--jobs 0: expected a number from 1 to 64"},
+      {"check --jobs", "--jobs needs a value"},
+      {"check --frobnicate", "unknown option --frobnicate"},
+      {"check NoSuchLevel", "\"NoSuchLevel\": no such level in the build list"},
+      {"check 0", "build index 0: the build list has level scenes 1 to "},
+      {"check 99", "build index 99: the build list has level scenes 1 to "},
+      {"check /no/such/Level.json", "/no/such/Level.json: not a file"},
+      {"check /no/such/Level9.track", "/no/such/themes.txt: not a file"},
+      {"check --themes", "--themes needs a value"},
+      {"check --package /no/such/package", "/no/such/package/Scenes/BuildList.json: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ProgramOutput out = Levels(c.args);
+    EXPECT_EQ(out.code, 2) << out.text;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "LevelCheck.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "app/App.h"
+#include "app/AutoPlanner.h"
+#include "app/AutoPlayer.h"
+#include "core/level/LevelManager.h"
+#include "platform/log/Log.h"
+#include "platform/net/WebRequest.h"
+#include "platform/app/Engine.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "player/PlayerController.h"
+#include "player/PlayerMovePart.h"
+#include "track/ColliderEntity.h"
+#include "track/NpcController.h"
+
+namespace cw::levels {
+
+namespace {
+
+using Kind = AutoPlanner::Kind;
+using Item = AutoPlanner::Item;
+using State = AutoPlanner::State;
+
+// A fresh data folder for one run, gone with it: no run sees what another stored.
+class DataDir {
+ public:
+  DataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "charmwalk-levels-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~DataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The error lines the game logs while it lives.
+class ErrorLog {
+ public:
+  explicit ErrorLog(std::vector<std::string>& into)
+      : handle_(engine::Log::AddSink([&into](engine::LogLevel level, std::string_view line) {
+          // Enough to tell what went wrong, bounded for a level that logs every frame.
+          if (level == engine::LogLevel::Error && into.size() < 100) into.emplace_back(line.substr(0, 400));
+        })) {}
+  ~ErrorLog() { engine::Log::RemoveSink(handle_); }
+
+ private:
+  int handle_;
+};
+
+PlayerController* LevelPlayer() {
+  LevelManager* manager = LevelManager::Ins.Get();
+  return manager ? manager->Player.Get() : nullptr;
+}
+
+int Live(const std::vector<engine::ObjectRef<NpcController>>& list) {
+  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& ref) { return ref.Get() != nullptr; }));
+}
+
+// " left" or " right" of the lane's middle; nothing on it.
+std::string Side(const Item& item, const AutoPlanner::Lane& lane) {
+  const float middle = (lane.minX + lane.maxX) / 2, at = (item.minX + item.maxX) / 2;
+  if (at < middle - 0.75f) return " left";
+  if (at > middle + 0.75f) return " right";
+  return "";
+}
+
+// A gate's sign as the player reads it on the gate.
+std::string GateLabel(int id) {
+  const auto* gate = dynamic_cast<const ColliderEntity*>(engine::Object::FindById(id));
+  if (!gate) return "?";
+  const char* op = "+";
+  switch (gate->CurItem) {
+    case ValueChangeType::加: op = "+"; break;
+    case ValueChangeType::减: op = "-"; break;
+    case ValueChangeType::乘: op = "x"; break;
+    case ValueChangeType::除: op = "/"; break;
+  }
+  return std::string(op) + std::to_string(gate->Value);
+}
+
+std::string Name(const Item& item, const AutoPlanner::Lane& lane) {
+  switch (item.kind) {
+    case Kind::Gate: return "gate" + Side(item, lane) + " " + GateLabel(item.id);
+    case Kind::Man: return "man" + Side(item, lane);
+    case Kind::Couple: return "couple" + Side(item, lane);
+    case Kind::Rival: return "rival" + Side(item, lane);
+    case Kind::BrokenRoad: return "gap";
+    case Kind::HighRoad: return "high road";
+    case Kind::Finish: return "finish";
+  }
+  return "?";
+}
+
+// What she meets at an item she touches against what she brings to it.
+std::string Balance(const Item& item, State before, State after) {
+  const std::string f = std::to_string(before.followers);
+  switch (item.kind) {
+    case Kind::Gate: return "hearts " + std::to_string(before.hearts) + " -> " + std::to_string(after.hearts);
+    case Kind::Man: return "kiss";
+    case Kind::Couple:
+      if (item.npcHearts <= 0) return "kiss";
+      [[fallthrough]];
+    case Kind::Rival:
+      return "rival " + std::to_string(item.npcHearts) + " vs her " + std::to_string(before.hearts) +
+             (item.companions > 0 ? ", +" + std::to_string(item.companions) + " to win" : "");
+    case Kind::BrokenRoad: return "needs " + std::to_string(item.npcCount) + ", has " + f;
+    case Kind::HighRoad: {
+      const int takes = AutoPlanner::HighRoadTakes(item.npcCount);
+      return "needs " + std::to_string(takes) + (takes != item.npcCount ? " (for " + std::to_string(item.npcCount) + ")" : "") +
+             ", has " + f;
+    }
+    case Kind::Finish:
+      return "stair " + std::to_string(item.stairCount) + ", followers " + f + ": x" +
+             std::to_string(AutoPlanner::FinishMultiplier(item, before.followers));
+  }
+  return {};
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* sep) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : sep) + p;
+  return out;
+}
+
+// The best path through what she has ahead, searched by the bot's planner, into r.
+void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, const AutoPlanner::Lane& lane,
+            LevelCheckResult& r) {
+  const AutoPlanner planner;
+  const AutoPlanner::Plan plan = planner.Search(start, ahead, lane);
+  r.startHearts = start.hearts;
+  r.searchWins = plan.wins;
+  r.best = plan.wins ? plan.payout : 0;
+  r.bestHearts = plan.end.hearts;
+  r.bestMultiplier = plan.multiplier;
+  r.duelSpare = plan.duelSpare;
+  AutoPlanner reckoner;
+  reckoner.duelSpare = plan.duelSpare;
+  const auto rows = AutoPlanner::Rows(ahead);
+  State s = start;
+  for (size_t i = 0; i < plan.rows.size() && i < rows.size(); ++i) {
+    const AutoPlanner::Choice& choice = plan.rows[i];
+    std::vector<const Item*> touched, passed;
+    for (const Item* item : rows[i])
+      (std::find(choice.ids.begin(), choice.ids.end(), item->id) != choice.ids.end() ? touched : passed).push_back(item);
+    LevelCheckResult::Row row;
+    row.z = rows[i].front()->minZ;
+    std::vector<std::string> taken, others, balance;
+    for (const Item* item : touched) {
+      const State before = s;
+      reckoner.Apply(*item, s);
+      taken.push_back(Name(*item, lane));
+      balance.push_back(Balance(*item, before, s));
+    }
+    for (const Item* item : passed) others.push_back(Name(*item, lane));
+    row.taken = taken.empty() ? "passes by" : Join(taken, " + ");
+    row.others = Join(others, ", ");
+    row.balance = Join(balance, "; ");
+    const State after = i < plan.after.size() ? plan.after[i] : s;
+    row.hearts = after.hearts;
+    row.followers = after.followers;
+    r.path.push_back(std::move(row));
+  }
+}
+
+// Runs an app to the end of its level, calling watch after every frame; false with the problem
+// when it does not get there.
+bool Play(App& app, int buildIndex, const std::function<void()>& watch, std::string& problem) {
+  if (!app.started()) {
+    problem = "did not start";
+    return false;
+  }
+  bool loaded = false;
+  for (int i = 0; i < LevelCheck::kFrameLimit && !app.outcome(); ++i) {
+    if (!loaded) {
+      const engine::Scene* active = engine::Engine::Current().activeScene();
+      loaded = active && active->buildIndex() == buildIndex;
+      if (!loaded && i >= LevelCheck::kLoadFrameLimit) {
+        problem = "never got the level's scene loaded (in " + std::to_string(i) + " frames)";
+        return false;
+      }
+    }
+    if (AutoPlayer* bot = app.autoPlayer(); bot && !bot->failure().empty()) {
+      problem = "stopped: " + bot->failure();
+      return false;
+    }
+    app.Frame();
+    // As the headless loop does: a request sent in a frame is answered by the next one.
+    engine::WebRequest::WaitForNetworkIdle(std::chrono::seconds(engine::WebRequest::kDefaultTimeoutSeconds + 1));
+    watch();
+  }
+  if (!app.outcome()) {
+    problem = "did not reach the end of the level in " + std::to_string(LevelCheck::kFrameLimit) + " frames";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LevelCheck::LevelCheck(std::filesystem::path packageDir, unsigned seed) : packageDir_(std::move(packageDir)), seed_(seed) {}
+
+LevelCheckResult LevelCheck::Check(int buildIndex, const std::string& scene) const {
+  LevelCheckResult r;
+  r.level = scene;
+  r.index = buildIndex;
+  {
+    ErrorLog errors(r.errors);
+    BotRun(r);
+    NoSteerRun(r);
+  }
+  Judge(r);
+  return r;
+}
+
+void LevelCheck::BotRun(LevelCheckResult& r) const {
+  DataDir data;
+  AppDesc desc;
+  desc.packageDir = packageDir_;
+  desc.dataDir = data.path();
+  desc.mute = true;
+  desc.seed = seed_;
+  desc.level = r.index;
+  desc.autoplay = true;
+  App app(desc);
+  bool searched = false;
+  long long startFrame = -1;
+  auto watch = [&] {
+    PlayerController* player = LevelPlayer();
+    AutoPlayer* bot = app.autoPlayer();
+    if (!player || !bot) return;
+    if (startFrame < 0 && player->MovePart.Get() && player->MovePart->CanMove) startFrame = engine::Time::frameCount();
+    if (searched || bot->replans() < 1) return;
+    // The bot has just read the level and made its first plan from where she starts.
+    searched = true;
+    bool holding = false;
+    const std::vector<Item> ahead = bot->ReadTrack(*player, holding);
+    Search({player->HeartVal(), Live(player->FollowNps)}, ahead, bot->ReadLane(*player), r);
+  };
+  r.bot.ran = Play(app, r.index, watch, r.bot.problem);
+  if (const auto& o = app.outcome()) {
+    r.bot.won = o->won;
+    r.bot.payout = o->payout;
+    r.bot.multiplier = o->multiplier;
+    r.bot.hearts = o->score;
+    r.bot.walkFrames = static_cast<int>(startFrame >= 0 ? o->frame - startFrame : o->frame);
+  }
+  if (app.autoPlayer()) r.bot.replans = app.autoPlayer()->replans();
+}
+
+void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
+  DataDir data;
+  AppDesc desc;
+  desc.packageDir = packageDir_;
+  desc.dataDir = data.path();
+  desc.mute = true;
+  desc.seed = seed_;
+  desc.level = r.index;
+  desc.autoplay = true;
+  App app(desc);
+  if (app.autoPlayer()) app.autoPlayer()->steers = false;
+  long long startFrame = -1;
+  auto watch = [&] {
+    PlayerController* player = LevelPlayer();
+    if (startFrame < 0 && player && player->MovePart.Get() && player->MovePart->CanMove)
+      startFrame = engine::Time::frameCount();
+  };
+  r.noSteer.ran = Play(app, r.index, watch, r.noSteer.problem);
+  if (const auto& o = app.outcome()) {
+    r.noSteer.won = o->won;
+    r.noSteer.payout = o->payout;
+    r.noSteer.multiplier = o->multiplier;
+    r.noSteer.hearts = o->score;
+    r.noSteer.walkFrames = static_cast<int>(startFrame >= 0 ? o->frame - startFrame : o->frame);
+  }
+}
+
+void LevelCheck::Judge(LevelCheckResult& r) {
+  auto fail = [&](const std::string& why) { r.failures.push_back(why); };
+  // What the game logged comes first: it is most often the cause of the rest.
+  if (!r.errors.empty())
+    fail("the game logged " + std::to_string(r.errors.size()) + (r.errors.size() == 1 ? " error: " : " errors, the first: ") +
+         r.errors.front());
+  if (r.bot.replans == 0)
+    fail("the bot never read the level to plan it");
+  else if (!r.searchWins)
+    fail("the search finds no way to win");
+  if (!r.bot.ran)
+    fail("the bot's run " + r.bot.problem);
+  else if (!r.bot.won)
+    fail("the bot lost");
+  else if (r.searchWins && r.bot.payout != r.best)
+    fail("the game paid " + std::to_string(r.bot.payout) + ", the search expected " + std::to_string(r.best));
+  if (!r.noSteer.ran)
+    fail("the hands-off run " + r.noSteer.problem);
+  else if (r.noSteer.won && r.noSteer.payout * 3 > r.best)
+    fail("it plays itself: with no steering it pays " + std::to_string(r.noSteer.payout) + ", more than a third of " +
+         std::to_string(r.best));
+}
+
+}  // namespace cw::levels

@@ -1,0 +1,71 @@
+#include "LevelCheckTable.h"
+
+#include <cstdio>
+
+namespace cw::levels {
+
+namespace {
+
+std::string Format(const char* fmt, auto... args) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, fmt, args...);
+  return buf;
+}
+
+std::string RunText(const LevelCheckResult::Run& run) {
+  if (!run.ran) return "none";
+  return run.won ? std::to_string(run.payout) : "loss";
+}
+
+// A reason cut to fit the summary's line; the level's block has it whole.
+std::string Shortened(const std::string& why) {
+  constexpr size_t kMost = 90;
+  if (why.size() <= kMost) return why;
+  std::string cut = why.substr(0, kMost - 3);
+  cut += "...";
+  return cut;
+}
+
+}  // namespace
+
+std::string LevelCheckTable::Block(const LevelCheckResult& r) {
+  std::string out = r.level + " (build index " + std::to_string(r.index) + (r.source.empty() ? "" : ", " + r.source) +
+                    (r.bot.replans > 0 ? "): starts with " + std::to_string(r.startHearts) + (r.startHearts == 1 ? " heart\n" : " hearts\n") : "): not read\n");
+  if (!r.path.empty()) {
+    out += Format("  %7s  %-34s %6s %9s  %s\n", "z", "she takes", "hearts", "followers", "against what she has");
+    for (const LevelCheckResult::Row& row : r.path) {
+      out += Format("  %7.1f  %-34s %6d %9d  %s\n", row.z, row.taken.c_str(), row.hearts, row.followers, row.balance.c_str());
+      if (!row.others.empty())
+        out += Format("  %7s    (%s %s)\n", "", row.taken == "passes by" ? "by" : "not", row.others.c_str());
+    }
+  }
+  if (r.searchWins)
+    out += Format("  best %lld = %d hearts x%d%s\n", r.best, r.bestHearts, r.bestMultiplier,
+                  r.duelSpare == 2 ? "" : Format(" (duels reckoned with %d spare hearts)", r.duelSpare).c_str());
+  else
+    out += "  best: no way to win\n";
+  const std::string bot = r.bot.ran ? Format("bot %s (%d hearts x%d, %.2f s, %d plan%s)", RunText(r.bot).c_str(), r.bot.hearts,
+                                             r.bot.multiplier, r.seconds(), r.bot.replans, r.bot.replans == 1 ? "" : "s")
+                                    : std::string("bot: no end");
+  out += "  " + bot + "; no steering " + (r.noSteer.ran ? RunText(r.noSteer) : "no end") + "\n";
+  for (const std::string& why : r.failures) out += "  FAIL: " + why + "\n";
+  return out;
+}
+
+std::string LevelCheckTable::Summary(const std::vector<LevelCheckResult>& results) {
+  std::string out = Format("%-12s %8s %8s %10s %9s  %s\n", "level", "best", "bot", "no-steer", "time", "verdict");
+  int failed = 0;
+  for (const LevelCheckResult& r : results) {
+    if (!r.ok()) ++failed;
+    out += Format("%-12s %8s %8s %10s %7.2f s  %s\n", r.level.c_str(), r.searchWins ? std::to_string(r.best).c_str() : "-",
+                  RunText(r.bot).c_str(), RunText(r.noSteer).c_str(), r.seconds(),
+                  r.ok() ? "ok" : ("FAIL: " + Shortened(r.failures.front())).c_str());
+  }
+  if (failed == 0)
+    out += Format("%zu level%s sound\n", results.size(), results.size() == 1 ? "" : "s");
+  else
+    out += Format("%d of %zu level%s FAIL\n", failed, results.size(), results.size() == 1 ? "" : "s");
+  return out;
+}
+
+}  // namespace cw::levels
