@@ -1,7 +1,7 @@
 // charmwalk-levels: the designer's tracks (docs/levels.md).
 //   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
-//   charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]
 //   charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [TRACK|LEVEL|SCENE.json...]
+//   charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]
 // Each subcommand is one row of the table below.
 #include <cstdio>
 #include <cstring>
@@ -22,8 +22,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
-    {"map", cw::levels::MapCommand, "map TRACK OUT.png [--themes FILE] [--font FILE]"},
     {"check", cw::levels::LevelCheckCommand::Run, cw::levels::LevelCheckCommand::kUsage},
+    {"map", cw::levels::MapCommand, "map TRACK OUT.png [--themes FILE] [--font FILE]"},
 };
 
 int Usage() {
