@@ -66,7 +66,9 @@ std::string OpText(const Track::Operation& o) {
     case Track::Op::Multiply: sign = "x"; break;
     case Track::Op::Divide: sign = "/"; break;
   }
-  return sign + std::to_string(o.value);
+  std::string text = sign;
+  text += std::to_string(o.value);
+  return text;
 }
 
 bool Gains(const Track::Operation& o) { return o.op == Track::Op::Add || o.op == Track::Op::Multiply; }
@@ -324,7 +326,9 @@ void LevelMap::DrawFinish(const Track& t) {
     Rect(x - w + 0.2, mid - Track::kRowDepth / 2 + 0.2, x + w - 0.2, mid + Track::kRowDepth / 2 - 0.2,
          kRainbow[i % std::size(kRainbow)]);
     const auto q = PixelOf(x, mid);
-    Label("x" + std::to_string(t.row[i]), q[0], q[1], 14, kWhite, kInk);
+    std::string label = "x";
+    label += std::to_string(t.row[i]);
+    Label(label, q[0], q[1], 14, kWhite, kInk);
   }
 }
 
