@@ -60,7 +60,7 @@ const LevelCase kLevels[] = {
     {"Level2", 2, 4, 0, 0, 0, 0, 0, 1},  // gates alone
     {"Level3", 3, 4, 6, 0, 0, 0, 0, 1},  // men
     {"Level4", 4, 3, 6, 0, 0, 1, 0, 2},  // a broken road
-    {"Level5", 5, 4, 6, 3, 0, 1, 0, 2},  // couples
+    {"Level5", 5, 3, 6, 3, 0, 1, 0, 2},  // couples
     {"Level6", 6, 4, 6, 1, 1, 1, 0, 2},  // the first queen
     {"Level7", 7, 4, 8, 2, 0, 0, 1, 2},  // a high road
     {"Level8", 8, 4, 6, 1, 1, 1, 0, 2},
