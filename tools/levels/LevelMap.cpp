@@ -117,6 +117,13 @@ LevelMap::~LevelMap() = default;
 bool LevelMap::Draw(const Track& track, const Themes::Theme* theme, const std::filesystem::path& font) {
   const Themes::Theme& th = theme ? *theme : Meadow();
   error_.clear();
+  rgb_.clear();
+  width_ = height_ = columns_ = 0;
+  const double needed = (track.finish + 60) / kColumnUnits;
+  if (!std::isfinite(track.finish) || needed > kMaxColumns) {
+    error_ = "the track is too long to draw (a finish at " + std::to_string(track.finish) + ")";
+    return false;
+  }
   fonts_ = std::make_unique<Fonts>(font);
   bool textOk = fonts_->Open(error_);
   if (!textOk) fonts_.reset();

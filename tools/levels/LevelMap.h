@@ -24,6 +24,7 @@ class LevelMap {
   static constexpr double kColumnWidth = 30;   // units: the road and room for the labels beside it
   static constexpr int kHeader = 44;           // pixels: the title above the columns
   static constexpr int kMargin = 12;
+  static constexpr int kMaxColumns = 40;       // the longest track the reader takes needs 30
 
   using Rgb = std::array<double, 3>;
 
@@ -33,7 +34,8 @@ class LevelMap {
   LevelMap& operator=(const LevelMap&) = delete;
 
   // Draws track in theme's colours (null: Level1's); text with the font file. False, with
-  // Error(), when the font cannot be opened; the picture is drawn all the same, without text.
+  // Error(), when the font cannot be opened (the picture is drawn all the same, without text) or
+  // the track is too long for kMaxColumns (nothing is drawn).
   bool Draw(const Track& track, const Themes::Theme* theme, const std::filesystem::path& font);
   // The picture as a PNG; false with Error() when it cannot be written.
   bool WritePng(const std::filesystem::path& file);

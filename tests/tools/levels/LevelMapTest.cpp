@@ -113,6 +113,14 @@ TEST(LevelMap, WithoutItsFontTheMapSaysSoAndStillDrawsTheRoad) {
   EXPECT_LT(Distance(At(map, 2.0, 12), sea.road), 0.08);
 }
 
+TEST(LevelMap, ATrackTooLongToDrawIsRefusedNotAllocated) {
+  LevelMap map;
+  EXPECT_FALSE(map.Draw(Small(1e7), nullptr, kFont));
+  EXPECT_NE(map.Error().find("the track is too long to draw"), std::string::npos) << map.Error();
+  EXPECT_EQ(map.Width() * map.Height(), 0);
+  EXPECT_TRUE(map.Draw(Small(5000), nullptr, kFont)) << "the longest track a file may hold";
+}
+
 TEST(LevelMap, APictureThatCannotBeWrittenIsAnError) {
   LevelMap map;
   EXPECT_FALSE(map.WritePng("/tmp/x.png"));
