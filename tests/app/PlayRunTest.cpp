@@ -113,7 +113,7 @@ TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
   struct Case {
     int level;
     const char* scene;
-  } cases[] = {{1, "Level1"}, {2, "Level2"}};  // the build list: Start, Level1, Level2
+  } cases[] = {{1, "Level1"}, {2, "Level2"}, {12, "Level12"}};  // the build list: Start, Level1 ... Level12
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     cw::test::TempDir data;
@@ -134,7 +134,7 @@ TEST(PlayRun, TheBotWinsEachPackagedLevelWithAMultiplierAndTheWinIsStored) {
     // The bot has tapped on: the next level scene (wrapping after the last) is the one to start at.
     const ProgramOutput stored = Charmwalk("prefs get level_complete --data-dir " + data.path().string());
     EXPECT_EQ(stored.code, 0);
-    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level % 2 + 1) + "\n") << stored.text;
+    EXPECT_EQ(stored.text.substr(0, 2), std::to_string(c.level % 12 + 1) + "\n") << stored.text;
   }
 }
 
@@ -192,8 +192,8 @@ TEST(PlayRun, CommandLineRefusals) {
     const char* args;
     const char* says;
   } cases[] = {
-      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 2"},
-      {"--headless --level 3", "--level 3: the build list has level scenes 1 to 2"},
+      {"--headless --level 0", "--level 0: the build list has level scenes 1 to 12"},
+      {"--headless --level 13", "--level 13: the build list has level scenes 1 to 12"},
       {"--headless --autoplay --levels 0", "--levels needs 1 or more"},
       {"--autoplay --gallery", "--autoplay plays a level"},
       {"--headless --level x", "--level needs a whole number"},

@@ -26,28 +26,29 @@ std::string Pref(const cw::test::TempDir& data, const std::string& key) {
   return out.text.substr(0, out.text.find('\n'));
 }
 
-TEST(WholeRound, ThreeLevelsByTheBotPayEveryWinAndMoveOnWrappingTheBuildList) {
+TEST(WholeRound, ThirteenLevelsByTheBotPayEveryWinAndMoveOnWrappingTheBuildList) {
   std::vector<std::string> lines[2];
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     cw::test::TempDir data;
-    const ProgramOutput out = Charmwalk("--headless --autoplay --levels 3 --seed 7 --data-dir " + data.path().string());
+    const ProgramOutput out = Charmwalk("--headless --autoplay --levels 13 --seed 7 --data-dir " + data.path().string());
     ASSERT_EQ(out.code, 0) << out.text;
     const auto results = Results(out.text);
-    ASSERT_EQ(results.size(), 3u) << out.text;
-    // The build list is Start, Level1, Level2: after the second level the first comes again.
-    const int expectedIndex[] = {1, 2, 1};
+    ASSERT_EQ(results.size(), 13u) << out.text;
+    // The build list is Start, Level1 ... Level12: after the twelfth level the first comes again,
+    // and the level number goes on counting.
     long long payouts = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 13; ++i) {
       const nlohmann::json& r = results[i];
-      EXPECT_EQ(r["index"], expectedIndex[i]) << r;
-      EXPECT_EQ(r["scene"], expectedIndex[i] == 1 ? "Level1" : "Level2");
+      const int index = i % 12 + 1;
+      EXPECT_EQ(r["index"], index) << r;
+      EXPECT_EQ(r["scene"], "Level" + std::to_string(index));
       EXPECT_EQ(r["outcome"], "win") << r;
       EXPECT_GT(r["payout"].get<long long>(), 0);
       payouts += r["payout"].get<long long>();
     }
     EXPECT_EQ(out.text.find("[error]"), std::string::npos) << out.text;
-    EXPECT_EQ(Pref(data, "level"), "4");
+    EXPECT_EQ(Pref(data, "level"), "14");
     EXPECT_EQ(Pref(data, "coinCount"), std::to_string(payouts));
     EXPECT_EQ(Pref(data, "level_complete"), "2");
     lines[run] = cw::test::ResultLines(out.text);

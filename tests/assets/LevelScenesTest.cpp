@@ -56,7 +56,18 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level1", 1, 4, 3, 1, 1, 1, 1, 3},
-    {"Level2", 2, 3, 4, 0, 0, 1, 0, 2},  // the short one: no couple, no queen, no raised road
+    // The tracks' levels, one mechanic more at a time, then combined.
+    {"Level2", 2, 4, 0, 0, 0, 0, 0, 1},  // gates alone
+    {"Level3", 3, 4, 6, 0, 0, 0, 0, 1},  // men
+    {"Level4", 4, 3, 6, 0, 0, 1, 0, 2},  // a broken road
+    {"Level5", 5, 3, 6, 3, 0, 1, 0, 2},  // couples
+    {"Level6", 6, 4, 6, 1, 1, 1, 0, 2},  // the first queen
+    {"Level7", 7, 4, 8, 2, 0, 0, 1, 2},  // a high road
+    {"Level8", 8, 4, 6, 1, 1, 1, 0, 2},
+    {"Level9", 9, 4, 9, 2, 1, 2, 1, 4},  // two gaps and a step
+    {"Level10", 10, 4, 12, 3, 1, 1, 1, 3},
+    {"Level11", 11, 4, 8, 2, 2, 1, 1, 3},  // two queens
+    {"Level12", 12, 4, 10, 3, 2, 2, 1, 4},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.scene; }
@@ -182,21 +193,29 @@ TEST_P(LevelScenesTest, TheLaneStaysInsideEveryRoadAndTheRoadsBreakAndRise) {
     for (const Vector3& n : r->PathNodes) sway = std::max(sway, std::abs(n.x));
     EXPECT_LT(lane + sway + 0.1f, r->Width / 2) << r->gameObject().name();
   }
-  // A real gap: the first road ends after the gap's trigger and the next begins before its end.
-  ASSERT_EQ(Of(EntityType::断裂路面).size(), 1u);
-  ColliderEntity* gap = Of(EntityType::断裂路面).front();
-  EXPECT_LT(gap->transform().position().z, roads[0]->PathNodes.back().z);
-  EXPECT_LT(roads[0]->PathNodes.back().z + 2, roads[1]->PathNodes.front().z);
-  EXPECT_GT(gap->EndTr->position().z, roads[1]->PathNodes.front().z);
-  if (GetParam().steps > 0) {
-    // A real step: the third road's top lies a column step above the second's where they meet.
-    ASSERT_EQ(roads.size(), 3u);
-    ColliderEntity* step = Of(EntityType::高阶路面).front();
-    const float topB = roads[1]->PathNodes.back().y + roads[1]->Height;
-    const float topC = roads[2]->PathNodes.front().y + roads[2]->Height;
-    EXPECT_GT(topC - topB, 2.0f);
-    EXPECT_LT(step->transform().position().z, roads[2]->PathNodes.front().z);
-    EXPECT_GT(step->EndTr->position().z, roads[2]->PathNodes.front().z);
+  // Each crossing, in order, ends one road and begins the next: a real gap (the road before ends
+  // after the gap's trigger, the next begins before its end) or a real step (the next road's top
+  // lies a column step above where the one before ends).
+  std::vector<ColliderEntity*> crossings = Of(EntityType::断裂路面);
+  for (ColliderEntity* step : Of(EntityType::高阶路面)) crossings.push_back(step);
+  std::sort(crossings.begin(), crossings.end(),
+            [](ColliderEntity* a, ColliderEntity* b) { return a->transform().position().z < b->transform().position().z; });
+  ASSERT_EQ(roads.size(), crossings.size() + 1);
+  for (size_t k = 0; k < crossings.size(); ++k) {
+    ColliderEntity* c = crossings[k];
+    cw::Road* before = roads[k];
+    cw::Road* after = roads[k + 1];
+    SCOPED_TRACE(c->transform().GetPath());
+    if (c->CurEntity == EntityType::断裂路面) {
+      EXPECT_LT(c->transform().position().z, before->PathNodes.back().z);
+      EXPECT_LT(before->PathNodes.back().z + 2, after->PathNodes.front().z);
+    } else {
+      const float topBefore = before->PathNodes.back().y + before->Height;
+      const float topAfter = after->PathNodes.front().y + after->Height;
+      EXPECT_GT(topAfter - topBefore, 2.0f);
+      EXPECT_LT(c->transform().position().z, after->PathNodes.front().z);
+    }
+    EXPECT_GT(c->EndTr->position().z, after->PathNodes.front().z);
   }
   // The finish row's pillars stand on the last road.
   EXPECT_GT(All<cw::StageEndMultiple>(scene_).front()->transform().position().z, roads.back()->PathNodes.front().z);
@@ -211,6 +230,14 @@ struct Tally {
   int multiplier = 0;
 };
 
+// With no follower she walks on alone, 12 units from the line, and stops over the block there.
+int AloneMultiplier(const ColliderEntity& line, const std::vector<cw::StageEndMultiple*>& row) {
+  const float stop = line.transform().position().z + 12;
+  for (cw::StageEndMultiple* b : row)
+    if (std::abs(b->transform().position().z - stop) <= 1.5f) return b->Multiple;
+  return 1;
+}
+
 Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful, const std::vector<cw::StageEndMultiple*>& row) {
   Tally run{start};
   for (size_t i = 0; i < triggers.size() && !run.lost; ++i) {
@@ -222,14 +249,20 @@ Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful
       if (other) ++i;
     } else if (e->IsManNpc() || e->IsLoversNpc()) {
       if (!careful) continue;  // she walks past the men
-      run.hearts -= 1;  // a kiss; a couple without hearts gives her partner
+      auto* npc = dynamic_cast<cw::NpcController*>(e->NpcTr.Get());
+      const int duel = e->IsLoversNpc() && npc && npc->NpcHearts > 0 ? npc->NpcHearts + 2 : 0;
+      if (duel > 0 && run.hearts <= duel) continue;  // a duel she cannot afford: she walks past
+      run.hearts -= duel > 0 ? duel : 1;  // a kiss; a couple without hearts gives her partner
       run.followers += 1;
     } else if (e->IsWomanNpc()) {
       auto* queen = dynamic_cast<cw::NpcController*>(e->NpcTr.Get());
       // The duel is a race of hearts: as many as hers, and the two or so still in the air when
       // her last one lands.
       run.hearts -= queen->NpcHearts + 2;
-      if (run.hearts <= 0) break;
+      if (run.hearts <= 0) {
+        run.lost = true;  // the queen outlasts her
+        break;
+      }
       run.followers += static_cast<int>(queen->NpcTrs.size());
     } else if (e->IsNeedNpc()) {
       // A broken road takes NpcCount followers; a high road columns of 1, 2, 4 ... as many.
@@ -239,7 +272,7 @@ Tally Walk(const std::vector<ColliderEntity*>& triggers, int start, bool careful
       const int steps = static_cast<int>(row.size());
       run.multiplier = run.followers >= steps ? row.back()->Multiple
                        : run.followers > 0   ? row[run.followers - 1]->Multiple
-                                             : 1;
+                                             : AloneMultiplier(*e, row);
     }
     if (run.hearts <= 0) run.lost = true;
   }
@@ -267,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Packaged, LevelScenesTest, ::testing::ValuesIn(kLevels)
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(LevelFiles, TheCommittedTemplatesAndLevelsAreWhatTheGeneratorsWrite) {
-  for (const char* tool : {"make_templates.py", "make_level1.py", "make_level2.py"}) {
+  for (const char* tool : {"make_templates.py", "make_level1.py"}) {
     const auto out = cw::test::RunShell(std::string("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/") + tool + " --check");
     EXPECT_EQ(out.code, 0) << tool << ": " << out.text;
   }

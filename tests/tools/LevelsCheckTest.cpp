@@ -76,7 +76,7 @@ TEST(LevelsCheck, TheBestPathIsPrintedRowByRowWithWhatEachRowAsks) {
   const ProgramOutput out = Levels("check " + Fixture("levels/RivalOfOneHeart.json"));
   std::string missing;
   EXPECT_TRUE(InOrder(out.text,
-                      {"RivalOfOneHeart (build index 3, ", "): starts with 2 hearts",
+                      {"RivalOfOneHeart (build index 13, ", "): starts with 2 hearts",
                        "14.8  gate right +3                           5         0  hearts 2 -> 5",
                        "(not gate left -5)",
                        "31.7  rival                                   2         4  rival 1 vs her 5, +4 to win",
@@ -96,7 +96,7 @@ TEST(LevelsCheck, PackageLevelsByNameAndIndexAndTheSameReportFromOneWorkerOrTwo)
   EXPECT_EQ(two.code, 1) << two.text;
   EXPECT_EQ(WithoutWallTime(one.text), WithoutWallTime(two.text));
   std::string missing;
-  EXPECT_TRUE(InOrder(two.text, {"Level1 (build index 1)", "Level2 (build index 2)", "WalksItself (build index 3, ",
+  EXPECT_TRUE(InOrder(two.text, {"Level1 (build index 1)", "Level2 (build index 2)", "WalksItself (build index 13, ",
                                  "\nLevel1 ", " ok\n", "Level2 ", " ok\n", "WalksItself ", "FAIL: it plays itself",
                                  "1 of 3 levels FAIL\n", "checked in "},
                       missing))
@@ -110,7 +110,7 @@ TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
   EXPECT_EQ(out.code, 0) << out.text;
   std::string missing;
   EXPECT_TRUE(InOrder(out.text,
-                      {"FirstWalk (build index 3, ", "tracks/FirstWalk.track): starts with 1 heart\n", "gate left +5",
+                      {"FirstWalk (build index 13, ", "tracks/FirstWalk.track): starts with 1 heart\n", "gate left +5",
                        "gate left x2", "passes by", "(by man left)", "finish", "best 12 = 12 hearts x1", "bot 12 ",
                        "\nFirstWalk ", " ok\n", "1 level sound\n"},
                       missing))

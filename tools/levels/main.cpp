@@ -1,6 +1,7 @@
 // charmwalk-levels: the designer's tracks (docs/levels.md).
 //   charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]
 //   charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [TRACK|LEVEL|SCENE.json...]
+//   charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]
 // Each subcommand is one row of the table below.
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "BuildCommand.h"
+#include "MapCommand.h"
 #include "LevelCheckCommand.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct Command {
 const Command kCommands[] = {
     {"build", cw::levels::BuildCommand, "build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]"},
     {"check", cw::levels::LevelCheckCommand::Run, cw::levels::LevelCheckCommand::kUsage},
+    {"map", cw::levels::MapCommand, "map TRACK OUT.png [--themes FILE] [--font FILE]"},
 };
 
 int Usage() {

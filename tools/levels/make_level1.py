@@ -9,8 +9,8 @@ environment) as they are; edit this file, not the output, and commit both:
     python3 tools/levels/make_level1.py --plan     # prints the layout and the best run
 
 The best run (the better gate every time, every character won) and its figures are worked out at
-the bottom of this file from the same numbers the level is built from. The builder takes a
-Layout; make_level2.py uses it for the second level.
+the bottom of this file from the same numbers the level is built from. The other levels are
+tracks (assets/tracks/*.track, docs/levels.md) built by charmwalk-levels.
 """
 import json
 import math
@@ -27,7 +27,7 @@ ROOT = t.ROOT
 
 class Layout:
     """One level's numbers: where the roads break and rise, the road's hills and bends, and what
-    stands on the track. make_level2.py lays out a second level with its own."""
+    stands on the track."""
 
     def __init__(self, name, start_z, end_z, finish_z, gates, men, bumps, gap_start=None, step_z=None,
                  raised_bumps=(), couple=None, queen_z=None, gap_npcs=1, step_npcs=3, props=()):

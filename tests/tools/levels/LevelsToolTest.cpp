@@ -63,7 +63,8 @@ TEST_F(LevelsToolTest, RefusesABadCommandLine) {
   const std::string kUsage =
       "  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"
       "  charmwalk-levels check [--package DIR] [--jobs N] [--themes FILE] [--base SCENE] [--verbose] "
-      "[TRACK|LEVEL|SCENE.json...]\n";
+      "[TRACK|LEVEL|SCENE.json...]\n"
+      "  charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]\n";
   struct Case {
     std::string args;
     std::string text;

@@ -1,0 +1,100 @@
+#include "MapCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelMap.h"
+#include "Themes.h"
+#include "TrackReader.h"
+
+#ifndef CHARMWALK_MAP_FONT
+#define CHARMWALK_MAP_FONT "Resources/Fonts/NotoSansSC-Bold.otf"
+#endif
+
+namespace cw::levels {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxFile = 64u << 20;
+
+bool ReadText(const fs::path& path, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    std::fprintf(stderr, "%s: not a file\n", path.string().c_str());
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxFile) {
+    std::fprintf(stderr, "%s: larger than %d MB\n", path.string().c_str(), static_cast<int>(kMaxFile >> 20));
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (!in && !in.eof()) {
+    std::fprintf(stderr, "%s: cannot be read\n", path.string().c_str());
+    return false;
+  }
+  out = s.str();
+  return true;
+}
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "charmwalk-levels map: %s\nusage: charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]\n", why);
+  return 1;
+}
+
+}  // namespace
+
+int MapCommand(const std::vector<std::string>& args) {
+  std::vector<fs::path> files;
+  fs::path themesFile, font = CHARMWALK_MAP_FONT;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--themes" || a == "--font") {
+      if (i + 1 >= args.size()) return Usage((a + " needs a value").c_str());
+      (a == "--themes" ? themesFile : font) = args[++i];
+    } else if (a.starts_with("--")) {
+      return Usage(("unknown option " + a).c_str());
+    } else {
+      files.emplace_back(a);
+    }
+  }
+  if (files.size() != 2) return Usage("expected a track and the picture to write");
+  const fs::path& trackFile = files[0];
+  const fs::path& out = files[1];
+  if (out.extension() != ".png") return Usage((out.string() + ": the picture is written as a .png").c_str());
+  if (themesFile.empty()) themesFile = trackFile.parent_path() / "themes.txt";
+
+  std::string text;
+  Themes themes;
+  if (!ReadText(themesFile, text)) return 1;
+  if (!themes.Read(text, themesFile.string())) {
+    for (const std::string& e : themes.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    return 1;
+  }
+  if (!ReadText(trackFile, text)) return 1;
+  TrackReader reader;
+  if (!reader.Read(text, trackFile.string(), &themes)) {
+    for (const std::string& e : reader.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    return 1;
+  }
+  const Track& track = reader.Result();
+  LevelMap map;
+  if (!map.Draw(track, themes.Find(track.theme), font)) {
+    std::fprintf(stderr, "charmwalk-levels map: %s\n", map.Error().c_str());
+    return 1;
+  }
+  if (!map.WritePng(out)) {
+    std::fprintf(stderr, "charmwalk-levels map: %s\n", map.Error().c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d, %d column%s\n", out.string().c_str(), map.Width(), map.Height(), map.Columns(),
+              map.Columns() == 1 ? "" : "s");
+  return 0;
+}
+
+}  // namespace cw::levels
