@@ -280,6 +280,7 @@ int LevelCheckCommand::Run(const std::vector<std::string>& args) {
   }
 
   std::vector<LevelCheckResult> results(targets.size());
+  std::vector<std::string> troubles;  // workers that ended badly after their last level
   for (Job& job : workers) {
     int status = 0;
     waitpid(job.pid, &status, 0);
@@ -296,6 +297,8 @@ int LevelCheckCommand::Run(const std::vector<std::string>& args) {
     // What a worker that died left unchecked fails, with how it ended.
     const std::string ending = WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
                                                    : "exited with code " + std::to_string(WEXITSTATUS(status));
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!clean && got == job.targets.size()) troubles.push_back("a worker process " + ending + " after its last level");
     for (; got < job.targets.size(); ++got) {
       LevelCheckResult& r = results[job.targets[got]];
       const Target& t = targets[job.targets[got]];
@@ -312,6 +315,8 @@ int LevelCheckCommand::Run(const std::vector<std::string>& args) {
     allOk = allOk && r.ok();
   }
   std::cout << LevelCheckTable::Summary(results);
+  for (const std::string& t : troubles) std::cout << "FAIL: " << t << "\n";
+  allOk = allOk && troubles.empty();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("checked in %.2f s of wall time, %d worker process%s\n", wall, jobs, jobs == 1 ? "" : "es");
   std::fflush(stdout);

@@ -34,7 +34,9 @@ std::string LevelCheckTable::Block(const LevelCheckResult& r) {
   if (!r.path.empty()) {
     out += Format("  %7s  %-34s %6s %9s  %s\n", "z", "she takes", "hearts", "followers", "against what she has");
     for (const LevelCheckResult::Row& row : r.path) {
-      out += Format("  %7.1f  %-34s %6d %9d  %s\n", row.z, row.taken.c_str(), row.hearts, row.followers, row.balance.c_str());
+      std::string line = Format("  %7.1f  %-34s %6d %9d  %s", row.z, row.taken.c_str(), row.hearts, row.followers, row.balance.c_str());
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += line + "\n";
       if (!row.others.empty())
         out += Format("  %7s    (%s %s)\n", "", row.taken == "passes by" ? "by" : "not", row.others.c_str());
     }
