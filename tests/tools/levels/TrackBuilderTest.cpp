@@ -69,13 +69,11 @@ const Json* Named(const Json& list, const std::string& name) {
 // The stair's positions the game counts: the length from its foot to its top over 3, rounded
 // with a half going to the even neighbour.
 int StairCount(const Json& finish) {
-  const Json& at = finish["position"];
   const Json* top = Named(finish["children"], "RowTop");
   if (!top) return -1;
   const double foot[3] = {0, 0, Track::kFinishFoot};  // the template's StairFoot
   double d2 = 0;
   for (int i = 0; i < 3; ++i) d2 += std::pow((*top)["position"][i].get<double>() - foot[i], 2);
-  (void)at;
   return static_cast<int>(std::nearbyint(std::sqrt(d2) / 3.0));
 }
 
