@@ -46,6 +46,29 @@ class DataDir {
   std::filesystem::path path_;
 };
 
+// Both runs: the bot plays from the start-up scene into this level, muted, in a data folder of its own.
+AppDesc RunDesc(const std::filesystem::path& package, const std::filesystem::path& data, unsigned seed, int level) {
+  AppDesc desc;
+  desc.packageDir = package;
+  desc.dataDir = data;
+  desc.mute = true;
+  desc.seed = seed;
+  desc.level = level;
+  desc.autoplay = true;
+  return desc;
+}
+
+// The run's end as the game reported it; its time counts from her first step when that was seen.
+void TakeOutcome(const App& app, long long startFrame, LevelCheckResult::Run& run) {
+  const auto& o = app.outcome();
+  if (!o) return;
+  run.won = o->won;
+  run.payout = o->payout;
+  run.multiplier = o->multiplier;
+  run.hearts = o->score;
+  run.walkFrames = static_cast<int>(startFrame >= 0 ? o->frame - startFrame : o->frame);
+}
+
 // The error lines the game logs while it lives.
 class ErrorLog {
  public:
@@ -227,14 +250,7 @@ LevelCheckResult LevelCheck::Check(int buildIndex, const std::string& scene) con
 
 void LevelCheck::BotRun(LevelCheckResult& r) const {
   DataDir data;
-  AppDesc desc;
-  desc.packageDir = packageDir_;
-  desc.dataDir = data.path();
-  desc.mute = true;
-  desc.seed = seed_;
-  desc.level = r.index;
-  desc.autoplay = true;
-  App app(desc);
+  App app(RunDesc(packageDir_, data.path(), seed_, r.index));
   bool searched = false;
   long long startFrame = -1;
   auto watch = [&] {
@@ -250,26 +266,13 @@ void LevelCheck::BotRun(LevelCheckResult& r) const {
     Search({player->HeartVal(), Live(player->FollowNps)}, ahead, bot->ReadLane(*player), r);
   };
   r.bot.ran = Play(app, r.index, watch, r.bot.problem);
-  if (const auto& o = app.outcome()) {
-    r.bot.won = o->won;
-    r.bot.payout = o->payout;
-    r.bot.multiplier = o->multiplier;
-    r.bot.hearts = o->score;
-    r.bot.walkFrames = static_cast<int>(startFrame >= 0 ? o->frame - startFrame : o->frame);
-  }
+  TakeOutcome(app, startFrame, r.bot);
   if (app.autoPlayer()) r.bot.replans = app.autoPlayer()->replans();
 }
 
 void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
   DataDir data;
-  AppDesc desc;
-  desc.packageDir = packageDir_;
-  desc.dataDir = data.path();
-  desc.mute = true;
-  desc.seed = seed_;
-  desc.level = r.index;
-  desc.autoplay = true;
-  App app(desc);
+  App app(RunDesc(packageDir_, data.path(), seed_, r.index));
   if (app.autoPlayer()) app.autoPlayer()->steers = false;
   long long startFrame = -1;
   auto watch = [&] {
@@ -278,13 +281,7 @@ void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
       startFrame = engine::Time::frameCount();
   };
   r.noSteer.ran = Play(app, r.index, watch, r.noSteer.problem);
-  if (const auto& o = app.outcome()) {
-    r.noSteer.won = o->won;
-    r.noSteer.payout = o->payout;
-    r.noSteer.multiplier = o->multiplier;
-    r.noSteer.hearts = o->score;
-    r.noSteer.walkFrames = static_cast<int>(startFrame >= 0 ? o->frame - startFrame : o->frame);
-  }
+  TakeOutcome(app, startFrame, r.noSteer);
 }
 
 void LevelCheck::Judge(LevelCheckResult& r) {

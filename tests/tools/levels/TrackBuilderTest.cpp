@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Themes.h"
+#include "TrackFixtures.h"
 #include "TrackBuilder.h"
 #include "TrackReader.h"
 #include "platform/object/GameObject.h"
@@ -35,19 +36,8 @@ using Json = TrackBuilder::Json;
 const fs::path kSource = CHARMWALK_SOURCE_DIR;
 const fs::path kFixtures = kSource / "tests/fixtures/tracks";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const Themes& TestThemes() {
-  static const Themes themes = [] {
-    Themes t;
-    EXPECT_TRUE(t.Read(ReadText(kFixtures / "themes.txt"), "themes.txt"));
-    return t;
-  }();
-  return themes;
-}
+using cw::test::ReadText;
+using cw::test::TestThemes;
 
 const Json& Base() {
   static const Json base = Json::parse(ReadText(kSource / "assets/scenes/Level1.json"));

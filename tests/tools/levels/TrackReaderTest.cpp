@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Themes.h"
+#include "TrackFixtures.h"
 #include "TrackReader.h"
 
 namespace {
@@ -21,19 +22,8 @@ using cw::levels::TrackReader;
 
 const fs::path kFixtures = fs::path(CHARMWALK_SOURCE_DIR) / "tests/fixtures/tracks";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const Themes& TestThemes() {
-  static const Themes themes = [] {
-    Themes t;
-    EXPECT_TRUE(t.Read(ReadText(kFixtures / "themes.txt"), "themes.txt"));
-    return t;
-  }();
-  return themes;
-}
+using cw::test::ReadText;
+using cw::test::TestThemes;
 
 // The three entries every track needs, on lines 1 to 3; a case's lines follow from line 4.
 const std::string kHead = "theme meadow\nfinish 200\nrow x1 x2 x3\n";
