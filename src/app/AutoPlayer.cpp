@@ -90,14 +90,6 @@ int MultiplierBelow(engine::Vector3 p) {
   return 1;
 }
 
-// The descendant of go (or go) named name, depth first.
-engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name) {
-  if (go.name() == name) return &go;
-  for (engine::GameObject* child : go.ChildObjects())
-    if (engine::GameObject* found = FindNamed(*child, name)) return found;
-  return nullptr;
-}
-
 // The start-up scene's interface has panels (a start panel) for the bot to tap.
 bool HavePanels() {
   UIManager* ui = UIManager::Instance.Get();
@@ -127,6 +119,13 @@ std::optional<engine::Vector2> AutoPlayer::FreePoint() {
     if (engine::EventSystem::RaycastAll(at).empty()) return at;
   }
   return std::nullopt;
+}
+
+engine::GameObject* AutoPlayer::FindNamed(engine::GameObject& go, const std::string& name) {
+  if (go.name() == name) return &go;
+  for (engine::GameObject* child : go.ChildObjects())
+    if (engine::GameObject* found = FindNamed(*child, name)) return found;
+  return nullptr;
 }
 
 engine::Vector2 AutoPlayer::ScreenCentre(const engine::GameObject& go) {

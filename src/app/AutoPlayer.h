@@ -73,6 +73,8 @@ class AutoPlayer {
   // lower middle outward; nothing when the interface covers them all (the loading panel).
   static std::optional<engine::Vector2> FreePoint();
   // The middle of an object's rectangle on the screen.
+  // The descendant of go (or go) named name, depth first; null when none is.
+  static engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name);
   static engine::Vector2 ScreenCentre(const engine::GameObject& go);
 
  private:

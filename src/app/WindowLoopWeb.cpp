@@ -64,13 +64,6 @@ EM_JS(float, FixedFrameTime, (), { return Module.charmwalkFrameTime || 0; });
 EM_JS(int, HoldAtFrame, (), { return Module.charmwalkHoldAt || 0; });
 // clang-format on
 
-engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name) {
-  if (go.name() == name) return &go;
-  for (engine::GameObject* child : go.ChildObjects())
-    if (engine::GameObject* found = FindNamed(*child, name)) return found;
-  return nullptr;
-}
-
 void ReportPlayerState() {
   const LevelManager* manager = LevelManager::Ins.Get();
   const PlayerController* player = manager ? manager->Player.Get() : nullptr;
@@ -96,11 +89,11 @@ void ReportInterfaceState() {
       panel = PanelName(which);
       const UIAniCommon* ani = shown->GetComponent<UIAniCommon>();
       settled = !ani || !ani->isInAni ? 1 : 0;
-      if (engine::GameObject* go = FindNamed(shown->gameObject(), buttonName)) button = AutoPlayer::ScreenCentre(*go);
+      if (engine::GameObject* go = AutoPlayer::FindNamed(shown->gameObject(), buttonName)) button = AutoPlayer::ScreenCentre(*go);
       break;
     }
     if (UIBase* start = ui->IsPanelActive(UIPanelEnum::UIStartPanel) ? ui->GetPanelTrans(UIPanelEnum::UIStartPanel) : nullptr) {
-      if (engine::GameObject* go = FindNamed(start->gameObject(), "UIText_Level"))
+      if (engine::GameObject* go = AutoPlayer::FindNamed(start->gameObject(), "UIText_Level"))
         if (const UIText* text = go->GetComponent<UIText>()) levelText = text->text;
       if (panel.empty()) panel = PanelName(UIPanelEnum::UIStartPanel);
     }
