@@ -68,6 +68,8 @@ int AutoPlanner::HighRoadTakes(int need) {
   return used;
 }
 
+int AutoPlanner::DuelCost(int rivalHearts) { return std::max(rivalHearts, 0); }
+
 int AutoPlanner::FinishMultiplier(const Item& finish, int followers) {
   if (followers <= 0) return finish.noFollowerMultiplier;
   if (finish.stairCount > 0 && followers >= finish.stairCount) return finish.maxMultiplier;
@@ -82,7 +84,7 @@ bool AutoPlanner::Apply(const Item& item, State& s) const {
     return true;
   };
   auto duel = [&] {
-    s.hearts -= item.npcHearts + duelSpare;
+    s.hearts -= DuelCost(item.npcHearts);
     if (s.hearts <= 0) return false;
     s.followers += item.companions;
     return true;
@@ -215,7 +217,6 @@ AutoPlanner::Plan AutoPlanner::PlanFrom(State start, const std::vector<Item>& ah
 
   const Value v = best(0, start);
   Plan plan;
-  plan.duelSpare = duelSpare;
   plan.wins = v.wins;
   plan.payout = v.payout;
   plan.multiplier = v.multiplier;
@@ -248,15 +249,7 @@ AutoPlanner::Plan AutoPlanner::PlanFrom(State start, const std::vector<Item>& ah
 }
 
 AutoPlanner::Plan AutoPlanner::Search(State start, const std::vector<Item>& ahead, const Lane& lane) const {
-  AutoPlanner planner = *this;
-  Plan plan;
-  for (int spare = kDuelSpare; spare >= 0; --spare) {
-    planner.duelSpare = spare;
-    Plan p = planner.PlanFrom(start, ahead, lane);
-    if (p.wins || spare == kDuelSpare) plan = std::move(p);
-    if (plan.wins) break;
-  }
-  return plan;
+  return PlanFrom(start, ahead, lane);
 }
 
 }  // namespace cw

@@ -16,11 +16,6 @@ class AutoPlanner {
  public:
   enum class Kind { Gate, Man, Couple, Rival, BrokenRoad, HighRoad, Finish };
 
-  // A duel against n hearts is reckoned to cost her n + duelSpare: her throws race the rival's,
-  // and the one that ends it lands a throw or two after the rival's last.
-  static constexpr int kDuelSpare = 2;
-  int duelSpare = kDuelSpare;
-
   struct Item {
     Kind kind = Kind::Gate;
     int id = 0;  // the caller's handle, handed back in the plan
@@ -58,7 +53,6 @@ class AutoPlanner {
     std::vector<Choice> rows;
     std::vector<float> rowEndZ;  // where each row ends along the road
     std::vector<State> after;    // the state expected once each row is passed
-    int duelSpare = kDuelSpare;  // the spare hearts its duels were reckoned with
   };
 
   struct Lane {
@@ -68,12 +62,15 @@ class AutoPlanner {
 
 
   Plan PlanFrom(State start, const std::vector<Item>& ahead, const Lane& lane) const;
-  // The bot's plan: duels reckoned with kDuelSpare hearts to spare; where no such way wins, with
-  // fewer, down to none (a way that wins if the race goes her way). duelSpare is left as found.
+  // The bot's plan and the level check's best path: PlanFrom, the one search there is.
   Plan Search(State start, const std::vector<Item>& ahead, const Lane& lane) const;
 
   // The predicted effect of touching one item; false when it loses the level.
   bool Apply(const Item& item, State& s) const;
+  // The hearts a duel against a rival of n hearts costs her, as the game plays it: the two throw
+  // beat for beat, and her heart thrown as the rival throws its last one lands on a rival out of
+  // hearts and wins; nothing is thrown after that. She needs one heart more than this to win.
+  static int DuelCost(int rivalHearts);
   // The multiplier the finish gives with f followers.
   static int FinishMultiplier(const Item& finish, int followers);
   // Followers a high road of need n takes: its columns hold 1, 2, 4, ... until n are used.

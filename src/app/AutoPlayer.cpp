@@ -372,7 +372,6 @@ std::vector<AutoPlanner::Item> AutoPlayer::ReadTrack(const PlayerController& pla
 void AutoPlayer::Replan(const PlayerController& player, const std::vector<AutoPlanner::Item>& ahead) {
   const AutoPlanner::State now{player.HeartVal(), LiveCount(player.FollowNps)};
   const AutoPlanner::Lane lane = ReadLane(player);
-  // Duels are reckoned with hearts to spare (both sides throw before the last heart lands).
   plan_ = planner_.Search(now, ahead, lane);
   plan_.after.insert(plan_.after.begin(), now);  // after[0]: before the first row
   planned_ = true;

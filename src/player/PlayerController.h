@@ -110,6 +110,8 @@ class PlayerController : public PlayerBase {
   float GetFollowDis(int index) const;
   void Bullet();
   engine::Routine PlayBullet();
+  // A duel with npc is under way: not yet won, lost or walked away from.
+  bool DuelOn(const NpcController* npc) const;
   void OnBulletMoveEnd(engine::Vector3 p, engine::Vector3 a);
   void OnBridage(ColliderEntity& entity);
   void UpdatePos();
@@ -138,6 +140,10 @@ class PlayerController : public PlayerBase {
   static constexpr float kFallOutDepth = 20;
   float startY = 0;
   bool fellOut = false;
+  // The rival of the duel under way (none once it is decided or she walks), and her hearts still
+  // flying at it: the duel's throws listen to these, not to the loop clip alone.
+  engine::ObjectRef<NpcController> duelRival;
+  int duelHeartsFlying = 0;
 
  private:
   // Level data that is missing or wrong is said once per player and the effect it feeds skipped.

@@ -71,6 +71,8 @@ void PlayerController::OnNpcEncounter(ColliderEntity& entity) {
   }
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = false;
   OnStopMove();
+  duelRival = npc;
+  duelHeartsFlying = 0;
   if (engine::Animator* animator = PAnimator.Get()) {
     engine::Transform& model = animator->transform();
     const Vector3 to = npc->transform().position() - model.position();
@@ -128,6 +130,9 @@ void PlayerController::OnKissFollow(bool isleft) {
 void PlayerController::Follow(NpcController* npc) {
   if (!npc) return;
   PruneFollowers();
+  // One place each: a second join would leave a hole in the formation and count him twice.
+  if (std::any_of(FollowNps.begin(), FollowNps.end(), [npc](const engine::ObjectRef<NpcController>& f) { return f.Get() == npc; }))
+    return;
   engine::Transform* parent = nullptr;
   if (!FollowNps.empty()) parent = FollowNps.front()->transform().parent();
   if (!parent) parent = &GameObject::Create("Follows")->transform();
@@ -144,12 +149,24 @@ Vector3 PlayerController::GetFollowVec(int index) const {
 
 float PlayerController::GetFollowDis(int index) const { return glm::distance(transform().position(), GetFollowVec(index)); }
 
-void PlayerController::Bullet() { StartCoroutine(PlayBullet()); }
+bool PlayerController::DuelOn(const NpcController* npc) const {
+  const PlayerMovePart* move = MovePart.Get();
+  return npc && duelRival.Get() == npc && !npc->isLose && !(move && move->CanMove);
+}
+
+// The loop clip goes on firing its throw frame while she blends out of it into the walk: a
+// duel that is over throws nothing more.
+void PlayerController::Bullet() {
+  if (DuelOn(curLookNpc.Get())) StartCoroutine(PlayBullet());
+}
 
 engine::Routine PlayerController::PlayBullet() {
   for (;;) {
     NpcController* npc = curLookNpc.Get();
-    if (!npc || heartVal <= 0) co_return;
+    if (!DuelOn(npc) || heartVal <= 0) co_return;
+    // A rival out of hearts is beaten by the heart already on its way; only when none is does
+    // she throw the last one, all the way.
+    if (npc->NpcHearts <= 0 && duelHeartsFlying > 0) co_return;
 
     const Vector3 from = HandOr(handTrR, *this);
     const float dist = glm::distance(transform().position(), npc->transform().position());
@@ -163,11 +180,13 @@ engine::Routine PlayerController::PlayBullet() {
     auto land = [self, rival, target] {
       PlayerController* p = self.Get();
       if (!p) return;
+      if (p->duelHeartsFlying > 0) --p->duelHeartsFlying;
       engine::Animator* animator = p->PAnimator.Get();
       p->OnBulletMoveEnd(target, animator ? animator->transform().eulerAngles() : p->transform().eulerAngles());
       NpcController* n = rival.Get();
       if (!n || !n->IsLose()) return;
       n->OnLose();
+      if (p->duelRival.Get() == n) p->duelRival = nullptr;  // won: her loops stop listening
       const auto companions = n->NpcTrs;
       for (const auto& c : companions) p->Follow(c.Get());
       auto walkOn = [self] {
@@ -189,6 +208,7 @@ engine::Routine PlayerController::PlayBullet() {
       LogOnce("HeartGo", "no HeartGo template; duel hearts are not shown but still land");
       engine::DOVirtual::DelayedCall(HeartTime, land, false).SetTarget(this);
     }
+    ++duelHeartsFlying;
 
     UpdateHeartVal(-1);
     if (npc->NpcHearts <= 0) co_return;
@@ -303,6 +323,7 @@ void PlayerController::OnCrossingExit(GameObject& left) {
 }
 
 void PlayerController::OnLose() {
+  duelRival = nullptr;
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = false;
   OnStopMove();
   CanInput = false;

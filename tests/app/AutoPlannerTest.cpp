@@ -103,7 +103,7 @@ TEST(AutoPlanner, KeepsHeartsForAComingDuel) {
   t.Add(Kind::Man, 1, 3);
   t.NextRow();
   Item& rival = t.Add(Kind::Rival, -4, 4);
-  rival.npcHearts = 2;  // a duel costs her 2 + duelSpare
+  rival.npcHearts = 3;  // a duel costs her 3: after the kiss she has 3, and would throw her last
   rival.companions = 2;
   t.NextRow();
   t.Finish(2, {2, 5});
@@ -132,14 +132,13 @@ TEST(AutoPlanner, KissesTheCharactersACrossingNeeds) {
   EXPECT_EQ(plan.end.followers, 0);
 }
 
-TEST(AutoPlanner, SearchReckonsDuelsWithFewerSpareHeartsOnlyWhereNoneWinsWithMore) {
-  // One duel against 3 hearts: from h hearts she keeps h - 3 - spare, and needs at least one.
+TEST(AutoPlanner, ADuelCostsHerTheRivalsHeartsAndSheMustKeepOne) {
+  // One duel against 3 hearts: from h hearts she keeps h - 3, and needs at least one.
   struct Case {
     int hearts;
     bool wins;
-    int spare;  // the spare hearts of the plan returned
-    int end;    // her hearts at the finish
-  } cases[] = {{9, true, 2, 4}, {6, true, 2, 1}, {5, true, 1, 1}, {4, true, 0, 1}, {3, false, 2, 0}};
+    int end;  // her hearts at the finish
+  } cases[] = {{9, true, 6}, {5, true, 2}, {4, true, 1}, {3, false, 0}, {1, false, 0}};
   for (const Case& c : cases) {
     Track t;
     t.Add(Kind::Rival, -4, 4).npcHearts = 3;
@@ -147,11 +146,12 @@ TEST(AutoPlanner, SearchReckonsDuelsWithFewerSpareHeartsOnlyWhereNoneWinsWithMor
     t.Finish(0, {});
     const auto plan = AutoPlanner().Search({c.hearts, 0}, t.items, AutoPlanner::Lane{});
     EXPECT_EQ(plan.wins, c.wins) << c.hearts;
-    EXPECT_EQ(plan.duelSpare, c.spare) << c.hearts;
     if (c.wins) {
       EXPECT_EQ(plan.end.hearts, c.end) << c.hearts;
     }
   }
+  EXPECT_EQ(AutoPlanner::DuelCost(40), 40);
+  EXPECT_EQ(AutoPlanner::DuelCost(0), 0);  // a couple out of hearts is a kiss, not a duel
 }
 
 TEST(AutoPlanner, WithNoWayToWinTheLevelThePlanSaysSo) {

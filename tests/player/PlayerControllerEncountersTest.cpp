@@ -185,6 +185,7 @@ TEST_F(PlayerControllerEncountersTest, ARivalOutOfHeartsLosesAtHerNextLandingHea
   queen.NpcTrs = {&a, &b};
   queen.NpcHearts = 0;  // her last heart is thrown
   p.curLookNpc = &queen;
+  p.duelRival = &queen;
   p.MovePart->CanMove = false;
 
   const Vector3 hand = p.handTrR->position();
@@ -205,8 +206,8 @@ TEST_F(PlayerControllerEncountersTest, ARivalOutOfHeartsLosesAtHerNextLandingHea
   EXPECT_EQ(p.HeartVal(), 3);
   Frames(60);
   EXPECT_FALSE(GameObject::Find("Burst(Clone)"));  // gone after a second
-  p.Bullet();  // no loop against a beaten rival: she has no hearts left to throw at
-  EXPECT_EQ(p.HeartVal(), 2);
+  p.Bullet();  // the loop clip firing as she walks away: a won duel throws nothing more
+  EXPECT_EQ(p.HeartVal(), 3);
   Frames(10);
   EXPECT_EQ(p.FollowNps.size(), 2u);
 }
@@ -228,11 +229,12 @@ TEST_F(PlayerControllerEncountersTest, MissingEffectsAndBonesAreSaidOnceAndTheEn
   NpcController& queen = MakeNpc("Queen", {0, 0, 10});
   queen.NpcHearts = 0;
   p.curLookNpc = &queen;
+  p.duelRival = &queen;
   p.Bullet();
-  p.Bullet();
+  p.Bullet();  // a heart is on its way to a rival out of hearts: no second one
   Frames(10);
   EXPECT_TRUE(queen.isLose);
-  EXPECT_EQ(p.HeartVal(), 2);
+  EXPECT_EQ(p.HeartVal(), 3);
   EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartGo"), 1);
   EXPECT_EQ(CountFragment(engine::LogLevel::Error, "no HeartMoveEffectGo"), 1);
 }

@@ -50,8 +50,11 @@ TEST(LevelsCheck, EachFixtureLevelIsJudgedByTheGamesOwnRuns) {
       {"play/Scenes/BotCourse.json", 0, "      20       20       loss   12.84 s  ok"},
       // A +5 gate in the middle of the road: walking straight on is as good as playing.
       {"levels/WalksItself.json", 1, "FAIL: it plays itself: with no steering it pays 35, more than a third of 35"},
-      // A rival of one heart costs her two in the game; the planner reckons three.
-      {"levels/RivalOfOneHeart.json", 1, "FAIL: the game paid 15, the search expected 10"},
+      // A rival of one heart costs her one, in the game as in the planner's reckoning.
+      {"levels/RivalOfOneHeart.json", 0, "      20       20          5   14.06 s  ok"},
+      // The queen's entourage lists one man twice: the planner counts four to follow, the game
+      // gives her three (one place each).
+      {"levels/EntourageListedTwice.json", 1, "FAIL: the game paid 12, the search expected 20"},
       // The gap needs a follower nobody gives.
       {"play/Scenes/TooFewFollowers.json", 1, "FAIL: the search finds no way to win"},
   };
@@ -73,16 +76,16 @@ TEST(LevelsCheck, EachFixtureLevelIsJudgedByTheGamesOwnRuns) {
 }
 
 TEST(LevelsCheck, TheBestPathIsPrintedRowByRowWithWhatEachRowAsks) {
-  const ProgramOutput out = Levels("check " + Fixture("levels/RivalOfOneHeart.json"));
+  const ProgramOutput out = Levels("check " + Fixture("levels/EntourageListedTwice.json"));
   std::string missing;
   EXPECT_TRUE(InOrder(out.text,
-                      {"RivalOfOneHeart (build index 13, ", "): starts with 2 hearts",
+                      {"EntourageListedTwice (build index 13, ", "): starts with 2 hearts",
                        "14.8  gate right +3                           5         0  hearts 2 -> 5",
                        "(not gate left -5)",
-                       "31.7  rival                                   2         4  rival 1 vs her 5, +4 to win",
-                       "69.7  finish                                  2         4  stair 8, followers 4: x5",
-                       "best 10 = 2 hearts x5", "bot 15 (3 hearts x5, 14.06 s, 2 plans); no steering loss",
-                       "FAIL: the game paid 15, the search expected 10"},
+                       "31.7  rival                                   4         4  rival 1 vs her 5, +4 to win",
+                       "69.7  finish                                  4         4  stair 8, followers 4: x5",
+                       "best 20 = 4 hearts x5", "bot 12 (4 hearts x3, 13.61 s, 2 plans); no steering 3",
+                       "FAIL: the game paid 12, the search expected 20"},
                       missing))
       << "missing: " << missing << "\n"
       << out.text;
@@ -125,6 +128,23 @@ TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
       Levels("check " + track + " --themes " + Fixture("tracks/themes.txt") + base);
   EXPECT_EQ(bad.code, 1) << bad.text;
   EXPECT_EQ(bad.text, track + ":4: gate 30 /0 +3: a divide gate of 0\n");
+}
+
+TEST(LevelsCheck, AWeakRivalAndAStrongOneAreReckonedAsTheGameFightsThem) {
+  // One heart and twenty-five: the search's best is what the bot is paid for both.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out =
+      Levels("check " + Fixture("levels/RivalOfOneHeart.json") + " " + Fixture("tracks/StrongQueen.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"rival                                   4         4  rival 1 vs her 5, +4 to win",
+                       "rival                                   5         4  rival 25 vs her 30, +4 to win",
+                       "\nRivalOfOneHeart       20       20          5 ", " ok\n", "StrongQueen        25       25       loss ",
+                       " ok\n", "2 levels sound\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
 }
 
 TEST(LevelsCheck, ArgumentsItCannotUse) {

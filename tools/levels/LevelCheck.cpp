@@ -168,9 +168,7 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
   r.best = plan.wins ? plan.payout : 0;
   r.bestHearts = plan.end.hearts;
   r.bestMultiplier = plan.multiplier;
-  r.duelSpare = plan.duelSpare;
-  AutoPlanner reckoner;
-  reckoner.duelSpare = plan.duelSpare;
+  const AutoPlanner reckoner;
   const auto rows = AutoPlanner::Rows(ahead);
   State s = start;
   for (size_t i = 0; i < plan.rows.size() && i < rows.size(); ++i) {

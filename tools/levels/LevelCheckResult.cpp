@@ -36,7 +36,6 @@ nlohmann::json LevelCheckResult::ToJson() const {
           {"best", best},
           {"bestHearts", bestHearts},
           {"bestMultiplier", bestMultiplier},
-          {"duelSpare", duelSpare},
           {"path", rows},
           {"bot", RunJson(bot)},
           {"noSteer", RunJson(noSteer)},
@@ -55,7 +54,6 @@ bool LevelCheckResult::FromJson(const nlohmann::json& j, LevelCheckResult& out, 
     r.best = j.at("best").get<long long>();
     r.bestHearts = j.at("bestHearts").get<int>();
     r.bestMultiplier = j.at("bestMultiplier").get<int>();
-    r.duelSpare = j.at("duelSpare").get<int>();
     for (const auto& row : j.at("path")) {
       Row x;
       x.z = row.at("z").get<double>();

@@ -41,7 +41,6 @@ struct LevelCheckResult {
   long long best = 0;
   int bestHearts = 0;
   int bestMultiplier = 0;
-  int duelSpare = 0;  // the spare hearts the search reckoned its duels with
   std::vector<Row> path;
 
   Run bot;

@@ -42,8 +42,7 @@ std::string LevelCheckTable::Block(const LevelCheckResult& r) {
     }
   }
   if (r.searchWins)
-    out += Format("  best %lld = %d hearts x%d%s\n", r.best, r.bestHearts, r.bestMultiplier,
-                  r.duelSpare == 2 ? "" : Format(" (duels reckoned with %d spare hearts)", r.duelSpare).c_str());
+    out += Format("  best %lld = %d hearts x%d\n", r.best, r.bestHearts, r.bestMultiplier);
   else
     out += "  best: no way to win\n";
   const std::string bot = r.bot.ran ? Format("bot %s (%d hearts x%d, %.2f s, %d plan%s)", RunText(r.bot).c_str(), r.bot.hearts,
