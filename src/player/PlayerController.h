@@ -104,6 +104,8 @@ class PlayerController : public PlayerBase {
 
   // Encounters (PlayerControllerEncounters.cpp)
   void OnNpcEncounter(ColliderEntity& entity);
+  // True when entity is a character's spot met while a kiss is pending: it is kept for later.
+  bool SpotWaits(ColliderEntity& entity);
   void OnKissFollow(bool isleft);
   void Follow(NpcController* npc);
   engine::Vector3 GetFollowVec(int index) const;
@@ -144,6 +146,10 @@ class PlayerController : public PlayerBase {
   // flying at it: the duel's throws listen to these, not to the loop clip alone.
   engine::ObjectRef<NpcController> duelRival;
   int duelHeartsFlying = 0;
+  // The character a flying kiss is for, until the kiss clip blows it; a character's spot she
+  // touches meanwhile waits, whole, for that kiss to go, and is taken then.
+  engine::ObjectRef<NpcController> kissPending;
+  engine::ObjectRef<ColliderEntity> spotWaiting;
 
  private:
   // Level data that is missing or wrong is said once per player and the effect it feeds skipped.

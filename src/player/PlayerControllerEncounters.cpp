@@ -55,6 +55,14 @@ void PlayerController::PruneFollowers() {
   std::erase_if(FollowNps, [](const engine::ObjectRef<NpcController>& f) { return !f; });
 }
 
+bool PlayerController::SpotWaits(ColliderEntity& entity) {
+  if (!entity.IsNpc() || !kissPending) return false;
+  // Taken now, it would take the kiss on its way from the one it was blown to; it waits, whole,
+  // for that kiss to go (the last one touched, if several).
+  spotWaiting = &entity;
+  return true;
+}
+
 void PlayerController::OnNpcEncounter(ColliderEntity& entity) {
   NpcController* npc = entity.NpcTr.Get();
   curLookNpc = npc;
@@ -67,6 +75,9 @@ void PlayerController::OnNpcEncounter(ColliderEntity& entity) {
     // A character to her right gets the left-hand kiss.
     const bool left = transform().position().x < npc->transform().position().x;
     player_detail::SetAnimatorValue(PAnimator.Get(), "battlekiss", GetKissId(left));
+    // Only a clip that can play blows the kiss; without one nothing is pending.
+    const engine::Animator* animator = PAnimator.Get();
+    if (animator && animator->runtimeAnimatorController()) kissPending = npc;
     return;
   }
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = false;
@@ -89,6 +100,7 @@ void PlayerController::OnNpcEncounter(ColliderEntity& entity) {
 }
 
 void PlayerController::OnKissFollow(bool isleft) {
+  kissPending = nullptr;
   NpcController* target = curLookNpc.Get();
   if (target && target->NpcHearts == 0) {
     // A couple out of hearts: she kisses the partner away and the one left behind is cross.
@@ -125,6 +137,10 @@ void PlayerController::OnKissFollow(bool isleft) {
   }).SetTarget(this);
 
   UpdateHeartVal(-1);
+  // The spot she touched meanwhile is hers now: its kiss goes next.
+  ColliderEntity* waiting = spotWaiting.Get();
+  spotWaiting = nullptr;
+  if (waiting && CanInput && waiting->gameObject().activeInHierarchy()) OnColliderEntity(*waiting);
 }
 
 void PlayerController::Follow(NpcController* npc) {
@@ -324,6 +340,8 @@ void PlayerController::OnCrossingExit(GameObject& left) {
 
 void PlayerController::OnLose() {
   duelRival = nullptr;
+  kissPending = nullptr;
+  spotWaiting = nullptr;
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = false;
   OnStopMove();
   CanInput = false;

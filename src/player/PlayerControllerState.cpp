@@ -392,6 +392,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 void PlayerController::OnTriggerExit(engine::Collider& other) { OnCrossingExit(other.gameObject()); }
 
 void PlayerController::OnColliderEntity(ColliderEntity& entity) {
+  if (SpotWaits(entity)) return;
   entity.OnDelete();
   curColliderEntity = &entity;
   if (entity.IsItem()) {

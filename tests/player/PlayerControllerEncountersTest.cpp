@@ -139,7 +139,9 @@ TEST_F(PlayerControllerEncountersTest, TheKissSideFollowsWhereTheCharacterStands
     NpcController& man = MakeNpc("Man", {x, 0, 10});
     p.OnColliderEntity(MakeSpot(EntityType::男性NPC, man));
     EXPECT_EQ(AnimatorOf(p).GetInteger("battlekiss"), kiss) << x;
+    EXPECT_EQ(p.kissPending.Get(), &man);
     AnimatorOf(p).SetInteger("battlekiss", 0);
+    p.kissPending = nullptr;  // as if blown: the next spot is taken at once
   }
 }
 
