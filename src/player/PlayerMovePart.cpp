@@ -82,16 +82,47 @@ void PlayerMovePart::Update() {
     CanMove = true;
     if (StartMove) StartMove();
   }
-  if (CanMove) UpdateInput();
+  if (CanMove)
+    UpdateInput();
+  else
+    steering_ = false;
+}
+
+bool PlayerMovePart::SteeringPointer(Vector2& at, bool& byFinger, int& fingerId) {
+  byFinger = false;
+  fingerId = 0;
+  if (Input::GetMouseButton(0)) {
+    at = Input::mousePosition();
+    return true;
+  }
+  // The primary finger lifted and another stays: that one steers on.
+  if (Input::touchCount() != 1) return false;
+  const engine::Touch t = Input::GetTouch(0);
+  if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) return false;
+  at = t.position;
+  byFinger = true;
+  fingerId = t.fingerId;
+  return true;
 }
 
 void PlayerMovePart::UpdateInput() {
   FingerMoveX = 0;
   // A second finger on the glass freezes her: no steering and no walk this frame.
-  if (Input::touchCount() > 1) return;
-  const Vector2 pointer = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) lastPos = pointer;
-  if (Input::GetMouseButton(0)) {
+  if (Input::touchCount() > 1) {
+    steering_ = false;
+    return;
+  }
+  Vector2 pointer{0, 0};
+  bool byFinger = false;
+  int finger = 0;
+  const bool held = SteeringPointer(pointer, byFinger, finger);
+  const bool resumed = !steering_ || byFinger != steerByFinger_ || (byFinger && finger != steerFinger_);
+  if (Input::GetMouseButtonDown(0)) lastPos = Input::mousePosition();
+  if (held && resumed) lastPos = pointer;
+  steering_ = held;
+  steerByFinger_ = byFinger;
+  steerFinger_ = finger;
+  if (held) {
     currPos = pointer;
     offset = currPos - lastPos;
     if (pointer.x != lastPos.x || pointer.y != lastPos.y) {

@@ -48,6 +48,18 @@ class PlayerMovePart : public engine::Component {
   engine::Vector2 lastPos{0, 0};
   engine::Vector2 currPos{0, 0};
   engine::Vector2 offset{0, 0};
+
+ private:
+  // The pointer that steers: the primary one, or the one finger left on the glass when the
+  // first lifted. False when none is held.
+  static bool SteeringPointer(engine::Vector2& at, bool& byFinger, int& fingerId);
+
+  // Whether the last frame steered, and with which pointer: steering that resumes (the walk
+  // again after a duel or a crossing, one finger again after two, another finger) takes lastPos
+  // afresh instead of applying in one frame what the finger did meanwhile.
+  bool steering_ = false;
+  bool steerByFinger_ = false;
+  int steerFinger_ = 0;
 };
 
 }  // namespace cw

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -293,6 +294,75 @@ TEST_F(PlayerMovePartTest, TwoFingersFreezeHerForAsLongAsTheyTouch) {
   Frame();  // the lifted finger still counts in the frame it lifts
   Frame();
   EXPECT_GT(m.transform().position().z, before.z);
+}
+
+// Steering that comes back (the walk resumed, one finger again after two, another finger taking
+// over, a finger put down elsewhere) starts from where the finger is then: what it did meanwhile
+// is never applied in one frame. Each frame's sideways step stays within what that frame's drag
+// asks for, and the finger steers on afterwards.
+TEST_F(PlayerMovePartTest, SteeringThatResumesNeverLeaps) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerMovePart&)> meanwhile;  // from a finger held at (300, 300)
+    int finger;  // the finger that steers on
+  } cases[] = {
+      {"the walk stopped (a duel, a crossing) while the finger moved",
+       [this](PlayerMovePart& m) {
+         m.CanMove = false;
+         Input::InjectTouchMove(0, {500, 300});
+         Frame();
+         Frame();
+         m.CanMove = true;
+       },
+       0},
+      {"a second finger froze her while the first moved; the second lifts",
+       [this](PlayerMovePart&) {
+         Input::InjectTouchDown(1, {100, 300});
+         Frame();
+         Input::InjectTouchMove(0, {500, 300});
+         Frame();
+         Input::InjectTouchUp(1, {100, 300});
+         Frame();
+       },
+       0},
+      {"a second finger came and the first lifted: the second steers on",
+       [this](PlayerMovePart&) {
+         Input::InjectTouchDown(1, {100, 300});
+         Frame();
+         Input::InjectTouchUp(0, {300, 300});
+         Frame();
+       },
+       1},
+      {"the finger lifted and was put down elsewhere",
+       [this](PlayerMovePart&) {
+         Input::InjectTouchUp(0, {300, 300});
+         Frame();
+         Input::InjectTouchDown(0, {520, 300});
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::Reset();
+    PlayerMovePart& m = MakeWalker();
+    Input::InjectTouchDown(0, {300, 300});
+    Frame();
+    float x = m.transform().position().x;
+    c.meanwhile(m);
+    Frame();  // steering comes back: nothing sideways yet
+    EXPECT_NEAR(m.transform().position().x, x, 1e-4f);
+    // Then the steering finger drags 10 pixels a frame to the right: 25 units a second.
+    engine::Vector2 at = c.finger == 0 ? Input::mousePosition() : Input::GetTouch(0).position;
+    for (int i = 0; i < 5; ++i) {
+      at.x += 10;
+      Input::InjectTouchMove(c.finger, at);
+      x = m.transform().position().x;
+      Frame();
+      EXPECT_NEAR(m.transform().position().x - x, 25 * kDt, 1e-4f) << "frame " << i;
+    }
+    GameObject::Destroy(&m.gameObject());
+    Frame();
+  }
 }
 
 TEST_F(PlayerMovePartTest, TheFirstPressStartsTheWalkOnce) {
