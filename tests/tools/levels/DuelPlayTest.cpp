@@ -28,7 +28,10 @@ cw::PlayerController* LevelPlayer() {
   return manager ? manager->Player.Get() : nullptr;
 }
 
-TEST(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
+// At the 100 frames a second of headless runs (and of the level check), and at a phone's 60.
+class DuelPlay : public ::testing::TestWithParam<float> {};
+
+TEST_P(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
   // 20 hearts, x99 on either side, then queens of 1, 2, ... 40 hearts without entourage: 820
   // hearts of duels, every one of them won.
   cw::test::TempDir dir;
@@ -57,7 +60,7 @@ TEST(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
   engine::ObjectRef<cw::NpcController> rival;
   int rivalHearts = 0, before = 0;
   for (int frame = 0; frame < 60000 && !app.outcome(); ++frame) {
-    app.Frame();
+    app.Frame(GetParam());
     cw::PlayerController* p = LevelPlayer();
     if (!p) continue;
     cw::NpcController* now = p->duelRival.Get();
@@ -82,7 +85,9 @@ TEST(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
   EXPECT_EQ(app.outcome()->score, 1980 - 820);
 }
 
-TEST(DuelPlay, SevenHeartsBeatAQueenOfFiveAndWalkOnWithTheRest) {
+INSTANTIATE_TEST_SUITE_P(FrameTimes, DuelPlay, ::testing::Values(0.01f, 1.0f / 60));
+
+TEST(DuelPlayRun, SevenHeartsBeatAQueenOfFiveAndWalkOnWithTheRest) {
   cw::test::TempDir dir;
   const std::string track = (dir.path() / "QueenOfFive.track").string();
   std::ofstream(track) << "theme meadow\nhearts 7\nfinish 90\nrow x1\nqueen 50 5 0\n";
