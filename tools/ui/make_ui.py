@@ -372,7 +372,7 @@ def result_panel():
     children = [
         backdrop(),
         obj("Glow", components=[rect((760, 760), (0, 0)), image("glow", color=[1.0, 0.95, 0.7, 0.85])]),
-        card((600, 648), (0, -174)),
+        card((600, 665), (0, -182.5)),
         obj("Stars", components=[rect((420, 120), (0, 240))], children=[
             obj("Star0", components=[rect((96, 96), (-130, -6)), image("star", preserveAspect=True)], rotation=[0, 0, 14]),
             obj("Star1", components=[rect((128, 128), (0, 20)), image("star", preserveAspect=True)]),
