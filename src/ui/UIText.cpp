@@ -16,7 +16,9 @@ void UIText::Register() {
       .Field("alignment", &engine::Text::alignment)
       .Field("horizontalOverflow", &engine::Text::horizontalOverflow)
       .Field("outlineWidth", &engine::Text::outlineWidth)
-      .Field("outlineColor", &engine::Text::outlineColor);
+      .Field("outlineColor", &engine::Text::outlineColor)
+      .Field("resizeTextForBestFit", &engine::Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &engine::Text::resizeTextMinSize);
 }
 
 void UIText::SetEmpty() { text.clear(); }

@@ -98,11 +98,15 @@ def image(name, color=None, type_=SIMPLE, raycast=False, **extra):
     return comp("Image", **f)
 
 
-def label(text, size, outline=PLUM, color=WHITE, align=MIDDLE_CENTER, width=None, kind="UIText", wrap=False):
+def label(text, size, outline=PLUM, color=WHITE, align=MIDDLE_CENTER, width=None, kind="UIText", wrap=False, fit=None):
+    """fit: the least size a label shrinks to so that whatever it is given stays in its box."""
     f = {"text": text, "fontSize": size, "alignment": align, "horizontalOverflow": 0 if wrap else 1, "color": color}
     if outline:
         f["outlineWidth"] = width if width is not None else max(2, round(size / 14))
         f["outlineColor"] = outline
+    if fit:
+        f["resizeTextForBestFit"] = True
+        f["resizeTextMinSize"] = fit
     return comp(kind, **f)
 
 
@@ -196,22 +200,27 @@ def sets_group(path):
     ])
 
 
+# The balance's number: right of the coin (which spans -146 to -62 of the pill), up to the pill's
+# rounded end. A balance has any number of digits: the label shrinks until it fits.
+BALANCE_BOX, BALANCE_POS, BALANCE_LEAST = (164, 70), (26, 2), 6
+
+
 def coins_display(anchor=TOP_RIGHT, pos=(-150, -EDGE)):
     """The coin balance: a rounded dark pill in the top-right corner, the coin overlapping its left
     end and the number on it."""
     return obj("Coins", components=[rect((236, 72), pos, anchor), image("bar_bg", type_=SLICED)], children=[
         obj("Icon", components=[rect((84, 84), (-104, 2)), image("coin", preserveAspect=True)]),
-        text_obj("UIText", "0", 42, (170, 70), (18, 2), outline=GOLD_DEEP, align=MIDDLE_CENTER),
+        text_obj("UIText", "0", 42, BALANCE_BOX, BALANCE_POS, outline=GOLD_DEEP, align=MIDDLE_CENTER, fit=BALANCE_LEAST),
     ])
 
 
 def coins_target():
     """The coin display of a result panel, where the burst lands. The code never fills its number
     and the balance under the backdrop is the in-level panel's, which follows every payout; so it
-    is only the place over that balance's coin, with an empty label. (Nothing drawn: on a tall
-    screen the in-level balance sits 80 lower, and a coin of its own would float above it.)"""
+    is only the place over that balance, with an empty label, and the panel moves it down with
+    that balance on a tall screen. (Nothing drawn, or two balances would show.)"""
     return obj("Coins", components=[rect((236, 72), (-150, -EDGE), TOP_RIGHT)], children=[
-        text_obj("UIText", "", 42, (170, 70), (18, 2), outline=GOLD_DEEP, align=MIDDLE_CENTER),
+        text_obj("UIText", "", 42, BALANCE_BOX, BALANCE_POS, outline=GOLD_DEEP, align=MIDDLE_CENTER, fit=BALANCE_LEAST),
     ])
 
 
@@ -355,24 +364,29 @@ def start_scene():
 
 def result_panel():
     p = "UIResultPanel"
+    # Laid out around the coin burst, which rings the screen's centre out to 191 units (155 and
+    # half a coin) before it flies to the balance: the title sits in the ring, the payout counter
+    # below it, out of the ring's reach. The stars keep under 335, clear of the in-level "Day"
+    # ribbon on the shortest screen (768 x 1024, whose ribbon ends 347 above the centre); the card
+    # ends above the in-level label at the foot of a phone.
     children = [
         backdrop(),
-        obj("Glow", components=[rect((760, 760), (0, 120)), image("glow", color=[1.0, 0.95, 0.7, 0.85])]),
-        card((600, 660), (0, 20)),
-        obj("Stars", components=[rect((420, 120), (0, 470))], children=[
-            obj("Star0", components=[rect((96, 96), (-130, -16)), image("star", preserveAspect=True)], rotation=[0, 0, 14]),
-            obj("Star1", components=[rect((128, 128), (0, 10)), image("star", preserveAspect=True)]),
-            obj("Star2", components=[rect((96, 96), (130, -16)), image("star", preserveAspect=True)], rotation=[0, 0, -14]),
+        obj("Glow", components=[rect((760, 760), (0, 0)), image("glow", color=[1.0, 0.95, 0.7, 0.85])]),
+        card((600, 665), (0, -182.5)),
+        obj("Stars", components=[rect((420, 120), (0, 240))], children=[
+            obj("Star0", components=[rect((96, 96), (-130, -6)), image("star", preserveAspect=True)], rotation=[0, 0, 14]),
+            obj("Star1", components=[rect((128, 128), (0, 20)), image("star", preserveAspect=True)]),
+            obj("Star2", components=[rect((96, 96), (130, -6)), image("star", preserveAspect=True)], rotation=[0, 0, -14]),
         ]),
-        ribbon("LEVEL COMPLETE", (0, 340), text_size=46),
-        titled("Win", "WIN!", 110, (500, 140), (0, 190), outline=PLUM, width=8),
+        ribbon("LEVEL COMPLETE", (0, 125), size=(560, 140), text_size=46),
+        titled("Win", "WIN!", 110, (500, 140), (0, -15), outline=PLUM, width=8),
         # The payout: a coin and the counter running up; the second line is the code's.
-        obj("GetCoin", components=[rect((420, 150), (0, 30)), image("bar_bg", type_=SLICED)], children=[
-            obj("Icon", components=[rect((110, 110), (-150, 4)), image("coin", preserveAspect=True)]),
-            text_obj("UIText", "0", 84, (280, 120), (40, 4), outline=GOLD_DEEP, width=6),
-            text_obj("UIText1", "", 34, (400, 50), (0, -100), outline=PLUM, width=3),
+        obj("GetCoin", components=[rect((420, 120), (0, -268)), image("bar_bg", type_=SLICED)], children=[
+            obj("Icon", components=[rect((104, 104), (-150, 2)), image("coin", preserveAspect=True)]),
+            text_obj("UIText", "0", 84, (280, 110), (40, 2), outline=GOLD_DEEP, width=6),
+            text_obj("UIText1", "", 30, (400, 40), (0, -44), outline=PLUM, width=3),
         ]),
-        button("NextButton", "btn_green", (360, 128), (0, -200), "NEXT", 60, GREEN_DEEP),
+        button("NextButton", "btn_green", (340, 120), (0, -408), "NEXT", 58, GREEN_DEEP),
         coins_target(),
     ]
     # The backdrop and the card, the title and the payout (its counter is already running) popping
@@ -384,7 +398,7 @@ def result_panel():
         fade(p + "/Glow", 0, to=0.85, time=0.35),
         pop(p + "/Win", 0, delay=0.08, time=0.35, start=0),
         pop(p + "/GetCoin", 0, delay=0.12, time=0.35, start=0),
-        drop(p + "/Ribbon", 1, 340, time=0.35),
+        drop(p + "/Ribbon", 1, 125, time=0.35),
         pop(p + "/Stars/Star0", 1, delay=0.1, time=0.3, start=0),
         pop(p + "/Stars/Star1", 1, delay=0.18, time=0.3, start=0),
         pop(p + "/Stars/Star2", 1, delay=0.26, time=0.3, start=0),

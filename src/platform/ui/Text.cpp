@@ -27,7 +27,58 @@ std::vector<std::string> Text::Lines(float canvasScale) {
   RectTransform* rt = rectTransform();
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width * canvasScale : 0;
   // A rectangle of no width wraps nothing rather than one character per line.
-  return f->WrapLines(PixelSize(fontSize, canvasScale), text, wrap > 0 ? wrap + 0.5f : 0);
+  return f->WrapLines(DrawnPixelSize(canvasScale), text, wrap > 0 ? wrap + 0.5f : 0);
+}
+
+int Text::OutlinePixels(int px, float canvasScale) const {
+  if (outlineWidth <= 0) return 0;
+  // A label shrunk to fit keeps its outline in proportion, or small digits drown in it.
+  const float shrink = static_cast<float>(px) / static_cast<float>(PixelSize(fontSize, canvasScale));
+  return std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale * std::min(1.0f, shrink))));
+}
+
+bool Text::FitsAt(Font& f, int px, float canvasScale) {
+  const Rect r = rectTransform() ? rectTransform()->rect() : Rect();
+  const float width = r.width * canvasScale;
+  const float height = r.height * canvasScale;
+  const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? width : 0;
+  const auto lines = f.WrapLines(px, text, wrap > 0 ? wrap + 0.5f : 0);
+  const int pad = 2 * OutlinePixels(px, canvasScale);
+  for (const std::string& line : lines)
+    if (width > 0 && static_cast<float>(f.Width(px, line) + pad) > width + 0.5f) return false;
+  if (height <= 0 || lines.empty()) return true;
+  const float step = std::lround(f.LineHeight(px) * lineSpacing);
+  return step * static_cast<float>(lines.size() - 1) + static_cast<float>(f.LineHeight(px) + pad) <= height + 0.5f;
+}
+
+int Text::DrawnPixelSize(float canvasScale) {
+  const int full = PixelSize(fontSize, canvasScale);
+  Font* f = ResolveFont();
+  RectTransform* rt = rectTransform();
+  if (!resizeTextForBestFit || !f || !rt || text.empty()) return full;
+  const Rect r = rt->rect();
+  const int least = std::min(full, PixelSize(resizeTextMinSize, canvasScale));
+  std::string key = text;
+  key += '\x1f' + std::to_string(full) + ':' + std::to_string(least) + ':' + std::to_string(r.width) + ':' +
+         std::to_string(r.height) + ':' + std::to_string(canvasScale) + ':' + std::to_string(outlineWidth) + ':' +
+         std::to_string(static_cast<int>(horizontalOverflow)) + ':' + std::to_string(lineSpacing) + ':' +
+         std::to_string(reinterpret_cast<std::uintptr_t>(f));
+  if (key == fitKey_) return fitPx_;
+  fitKey_ = key;
+  // The largest size that fits; widths grow with the size, so halving the range finds it in a
+  // few measurements (each new size opens the face once).
+  int lo = least, hi = full;
+  if (FitsAt(*f, hi, canvasScale)) {
+    lo = hi;
+  } else {
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      if (FitsAt(*f, mid, canvasScale)) lo = mid;
+      else hi = mid - 1;
+    }
+  }
+  fitPx_ = lo;
+  return fitPx_;
 }
 
 float Text::preferredWidth() {
@@ -48,7 +99,7 @@ float Text::preferredHeight() {
   const float scale = c ? c->scaleFactor() : 1;
   const auto lines = Lines(scale);
   if (lines.empty()) return 0;
-  const int px = PixelSize(fontSize, scale);
+  const int px = DrawnPixelSize(scale);
   const float step = std::lround(f->LineHeight(px) * lineSpacing);
   return (step * static_cast<float>(lines.size() - 1) + static_cast<float>(f->LineHeight(px))) / scale;
 }
@@ -58,8 +109,8 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   Font* f = ResolveFont();
   if (!rt || !f || text.empty() || canvasScale <= 0) return;
   const Rect r = rt->rect();
-  const int px = PixelSize(fontSize, canvasScale);
-  const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
+  const int px = DrawnPixelSize(canvasScale);
+  const int outlinePx = OutlinePixels(px, canvasScale);
   const int column = AnchorColumn(alignment);
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width * canvasScale : 0;
   std::string key = text;
@@ -113,7 +164,9 @@ void Text::Register() {
       .Field("alignment", &Text::alignment)
       .Field("horizontalOverflow", &Text::horizontalOverflow)
       .Field("outlineWidth", &Text::outlineWidth)
-      .Field("outlineColor", &Text::outlineColor);
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 
 }  // namespace engine

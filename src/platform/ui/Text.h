@@ -2,7 +2,8 @@
 // rectangle's width; the block of lines sits in the rectangle by alignment and may overflow it
 // vertically. It is rasterised at the canvas's pixel scale, so it stays sharp at any window size,
 // and only again when what it shows changes. An outline (outlineWidth canvas units, 0 = none)
-// draws behind the letters in outlineColor.
+// draws behind the letters in outlineColor. With resizeTextForBestFit the label shrinks, down to
+// resizeTextMinSize, until it fits its rectangle (a long number in a small box), its outline with it.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,8 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float outlineWidth = 0;
   Vector4 outlineColor{0, 0, 0, 1};
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 1;  // canvas units
 
   void SetText(std::string value) { text = std::move(value); }
   const std::string& GetText() const { return text; }
@@ -38,6 +41,10 @@ class Text : public Graphic {
   float preferredHeight();
   // The lines as they are laid out now (for the current rectangle and canvas scale).
   std::vector<std::string> Lines(float canvasScale);
+  // The pixel size the text is drawn at for a canvas scale: fontSize scaled, or with best fit the
+  // largest size down to resizeTextMinSize at which every line, outline included, fits the
+  // rectangle's width and the block its height.
+  int DrawnPixelSize(float canvasScale);
 
   void PopulateQuads(std::vector<UiQuad>& out, float canvasScale) override;
 
@@ -46,6 +53,10 @@ class Text : public Graphic {
 
  private:
   Font* ResolveFont();
+  bool FitsAt(Font& f, int px, float canvasScale);
+  int OutlinePixels(int px, float canvasScale) const;
+  std::string fitKey_;
+  int fitPx_ = 0;
   std::string cacheKey_;
   Font::Raster raster_;
   float rasterScale_ = 1;

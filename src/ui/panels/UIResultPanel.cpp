@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/DOTween.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/UIAniCommon.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
@@ -34,6 +35,8 @@ UIResultPanel::UIResultPanel() { PanelEnum = UIPanelEnum::UIResultPanel; }
 
 void UIResultPanel::OnInit() {
   curCoins = UICoins::AttachTo(&transform(), false);
+  // The marker sits over the in-level panel's balance, which a tall screen moves down.
+  if (UICoins* coins = curCoins.Get()) OnAdaptation(&coins->transform());
   nextBtn = StaticTarvekHelperFunc::FindGo(&transform(), "NextButton");
   GetCoinGo = StaticTarvekHelperFunc::FindGo(&transform(), "GetCoin");
   CoinText = StaticTarvekHelperFunc::FindComponent<UIText>(GetCoinGo.Get(), "UIText");
@@ -76,9 +79,16 @@ void UIResultPanel::Pay(std::int64_t payout) {
         });
   }
   GameData::UpdateCoin(CoinAmount(static_cast<long>(payout)));
+  UIHelper::SpawnBreakUpUICoin(engine::Vector3(0, 0, 0), BurstTarget(), kBurstCoins, nullptr);
+}
+
+engine::Vector3 UIResultPanel::BurstTarget() {
   UICoins* coins = curCoins.Get();
-  const engine::Vector3 target = coins ? coins->transform().position() : transform().position();
-  UIHelper::SpawnBreakUpUICoin(engine::Vector3(0, 0, 0), target, kBurstCoins, nullptr);
+  engine::Transform& marker = coins ? coins->transform() : transform();
+  // A panel loaded this frame has not been laid out yet: its marker would still sit at the
+  // panel's centre. Laying it out (with its parents) first gives where the balance is on screen.
+  if (auto* rect = marker.GetComponent<engine::RectTransform>()) rect->SyncChain();
+  return marker.position();
 }
 
 void UIResultPanel::OnNext() {

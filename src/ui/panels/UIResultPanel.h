@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/math/MathUtil.h"
 #include "platform/object/ObjectRef.h"
 #include "ui/UIBase.h"
 
@@ -28,6 +29,8 @@ class UIResultPanel : public UIBase {
 
   // Wide enough for any int score times any int multiplier.
   static std::int64_t Payout(int score, int mul) { return static_cast<std::int64_t>(score) * mul; }
+  // Where the coin burst lands: the coin display's position on screen, laid out first.
+  engine::Vector3 BurstTarget();
 
   engine::ObjectRef<UICoins> curCoins;
   engine::ObjectRef<engine::GameObject> nextBtn;

@@ -202,3 +202,49 @@ TEST(TextInputTest, MalformedAndOversizedTextIsDrawnSafely) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TextTest, BestFitShrinksALongLabelIntoItsBoxAndLeavesAShortOneAlone) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = MakeRect("Balance", canvas->transform(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {170, 70});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->fontSize = 42;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+  text->outlineWidth = 3;
+  const auto drawnWidth = [&](float scale) {
+    std::vector<UiQuad> quads;
+    text->PopulateQuads(quads, scale);
+    EXPECT_EQ(quads.size(), 2u);  // outline and fill, the outline the wider
+    return quads.empty() ? 0.0f : quads[0].corners[2].x - quads[0].corners[0].x;
+  };
+  text->text = std::string(24, '8');
+  EXPECT_GT(drawnWidth(1), 300);  // without best fit it runs far out of its box
+  text->resizeTextForBestFit = true;
+  for (float scale : {1.0f, 0.72f, 1.44f}) {
+    for (int digits : {1, 3, 9, 24, 30}) {
+      text->text = std::string(static_cast<size_t>(digits), '8');
+      SCOPED_TRACE(std::to_string(digits) + " digits at scale " + std::to_string(scale));
+      const float w = drawnWidth(scale);
+      EXPECT_LE(w, 170.5f);
+      EXPECT_GT(w, 0);
+      // Short numbers keep the size they were laid out at.
+      if (digits <= 3) {
+        EXPECT_EQ(text->DrawnPixelSize(scale), std::lround(42 * scale));
+      }
+      // As large as fits: one pixel more would not.
+      if (digits >= 9) {
+        EXPECT_GT(w + w / static_cast<float>(text->DrawnPixelSize(scale)), 170.0f * 0.97f);
+      }
+    }
+  }
+  // Never below the least size: a text too long even for it overflows rather than vanishing.
+  text->resizeTextMinSize = 20;
+  text->text = std::string(60, '8');
+  EXPECT_EQ(text->DrawnPixelSize(1), 20);
+}
+
+}  // namespace
+}  // namespace engine
