@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "analytics/HollowmereSDK.h"
 #include "analytics/OrvConfigGetter.h"
 #include "app/AutoPlayer.h"
+#include "app/CommandLine.h"
 #include "app/GameComponents.h"
 #include "app/GameStateResets.h"
 #include "app/SoakStats.h"
@@ -95,6 +97,7 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
     LevelManager::StartSceneIndex = *desc_.level;
   }
   if (desc_.levels < 1) desc_.levels = 1;
+  desc_.levels = std::min(desc_.levels, CommandLine::kMaxLevels);
   if (desc_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>();
   if (desc_.soundLog) {
     AudioManager::OnHeard = [](const MusicDataItem& row) {
@@ -177,8 +180,9 @@ std::string App::SoundLine(int frame, const std::string& id, const std::string& 
 
 int App::RunHeadless(int frames) {
   if (!started_) return startFailureCode_;
-  const int limit = frames < 0 && autoPlayer_ ? kAutoplayFrameLimit * desc_.levels : frames;
-  for (int i = 0; limit < 0 || i < limit; ++i) {
+  // In 64 bits: the frame budget of many levels is beyond an int.
+  const long long limit = frames < 0 && autoPlayer_ ? static_cast<long long>(kAutoplayFrameLimit) * desc_.levels : frames;
+  for (long long i = 0; limit < 0 || i < limit; ++i) {
     if (engine::Application::quitRequested() || finished()) break;
     if (autoPlayer_ && !autoPlayer_->failure().empty()) {
       engine::Log::Error("Autoplay: " + autoPlayer_->failure());

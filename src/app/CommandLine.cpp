@@ -31,7 +31,7 @@ std::string CommandLine::Usage() {
          "                    FRAME down|up|move X Y   or   FRAME key escape|f12|space down|up\n"
          "  --autoplay        the bot plays through the panels as a player does; each level's end prints a\n"
          "                    `result {...}` line\n"
-         "  --levels N        levels in a row (a loss and its replay count as two); then the run ends\n"
+         "  --levels N        levels in a row (a loss and its replay count as two), at most 10000; then the run ends\n"
          "  --soak-stats      after each result line, a `soak {...}` line: memory, live objects, tweens,\n"
          "                    routines, pooled objects, listeners (for long runs that watch for growth)\n"
          "  --sound-log       a `sound {...}` line for every sound as it starts to be heard (the same headless)\n"
@@ -111,6 +111,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = a + " needs a whole number, not \"" + *v + "\"";
         return std::nullopt;
       }
+      if (a == "--levels" && n > kMaxLevels) {
+        error = "--levels is at most " + std::to_string(kMaxLevels) + ", not " + *v;
+        return std::nullopt;
+      }
       if (a == "--frames") cl.frames = n;
       else if (a == "--levels") cl.levels = n;
       else if (a == "--level") cl.level = n;
@@ -122,6 +126,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w <= 0 || h <= 0) {
         error = "--windowed needs WIDTHxHEIGHT, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      if (w > kMaxWindowSide || h > kMaxWindowSide) {
+        error = "--windowed is at most " + std::to_string(kMaxWindowSide) + " pixels a side, not \"" + *v + "\"";
         return std::nullopt;
       }
       cl.windowed = std::make_pair(w, h);

@@ -9,6 +9,11 @@
 namespace cw {
 
 struct CommandLine {
+  // The longest run of --levels: a soak plays a few hundred, and 10000 levels are hours of play.
+  static constexpr int kMaxLevels = 10000;
+  // The widest window of --windowed, on either side.
+  static constexpr int kMaxWindowSide = 16384;
+
   bool help = false;
   bool version = false;
   bool headless = false;

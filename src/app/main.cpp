@@ -1,4 +1,5 @@
 // charmwalk: the game's executable. See CommandLine::Usage for the options.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -11,6 +12,9 @@
 #include "platform/time/Time.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails with EFBIG and is reported like a full disk, instead of
+  // the signal ending the game without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cl = cw::CommandLine::Parse(args, error);

@@ -23,6 +23,10 @@ using engine::Vector3;
 
 namespace {
 
+// Samples of one road: the package's longest takes a few hundred; each costs vertices on six
+// surfaces and the collider's triangles.
+constexpr int kMaxNodeCount = 20000;
+
 // How far the centre line floats above the top, against z-fighting.
 constexpr float kLineLift = 0.05f;
 
@@ -35,7 +39,7 @@ const std::vector<engine::CurveFrame>& NoFrames() {
 
 void Road::Register() {
   engine::ComponentRegistry::Register<Road>("Road")
-      .Field("NodeCount", &Road::NodeCount)
+      .Field("NodeCount", &Road::NodeCount, 0, kMaxNodeCount)
       .Field("Width", &Road::Width)
       .Field("Height", &Road::Height)
       .Field("LineWidth", &Road::LineWidth)

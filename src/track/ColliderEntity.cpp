@@ -41,7 +41,7 @@ void ColliderEntity::Register() {
       .Field("CurEntity", &ColliderEntity::CurEntity)
       .Field("CurItem", &ColliderEntity::CurItem)
       .Field("Value", &ColliderEntity::Value)
-      .Field("NpcCount", &ColliderEntity::NpcCount)
+      .Field("NpcCount", &ColliderEntity::NpcCount, 0, 1000)  // followers; a track holds at most 99
       .Field("StartTr", &ColliderEntity::StartTr)
       .Field("EndTr", &ColliderEntity::EndTr)
       .Field("NpcTr", &ColliderEntity::NpcTr)

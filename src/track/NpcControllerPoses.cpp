@@ -27,7 +27,7 @@ void NpcController::Register() {
   engine::ComponentRegistry::Register<NpcController>("NpcController")
       .Field("PAnimator", &NpcController::PAnimator)
       .Field("IsWoman", &NpcController::IsWoman)
-      .Field("NpcHearts", &NpcController::NpcHearts)
+      .Field("NpcHearts", &NpcController::NpcHearts, 0, 1000)  // one throw each; levels give 16 at most
       .Field("NpcTrs", &NpcController::NpcTrs)
       .Field("CanvasGo", &NpcController::CanvasGo)
       .Field("Text", &NpcController::Text)

@@ -8,6 +8,7 @@
 // Prints "FILE: ok (N objects)" or "FILE: /json/path: expected ..." per file; exits 1 when any
 // file is refused, 2 on bad arguments.
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -101,6 +102,7 @@ bool Check(const std::filesystem::path& file, std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file-size limit fails and says so
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path package;
   std::vector<std::filesystem::path> files;

@@ -1,11 +1,10 @@
 #include "BuildCommand.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "InputFile.h"
 #include "Themes.h"
 #include "TrackBuilder.h"
 #include "TrackReader.h"
@@ -16,28 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxFile = 64u << 20;  // far beyond any track; refused before reading
-
-bool ReadFile(const fs::path& path, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    error = path.string() + ": not a file";
-    return false;
-  }
-  if (fs::file_size(path, ec) > kMaxFile) {
-    error = path.string() + ": larger than " + std::to_string(kMaxFile >> 20) + " MB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = path.string() + ": cannot be read";
-    return false;
-  }
-  out = s.str();
-  return true;
-}
+bool ReadFile(const fs::path& path, std::string& out, std::string& error) { return InputFile::Read(path, out, error); }
 
 bool WriteFile(const fs::path& path, const std::string& text) {
   std::error_code ec;
@@ -93,14 +71,9 @@ int BuildCommand(const std::vector<std::string>& args) {
     for (const std::string& e : themes.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
     return 1;
   }
-  TrackBuilder::Json base;
-  if (!ReadFile(baseFile, text, error)) {
+  const std::optional<TrackBuilder::Json> base = InputFile::ReadScene(baseFile, error);
+  if (!base) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  base = TrackBuilder::Json::parse(text, nullptr, false);
-  if (base.is_discarded() || !base.is_object()) {
-    std::fprintf(stderr, "%s: not a scene (JSON object)\n", baseFile.string().c_str());
     return 1;
   }
 
@@ -114,15 +87,16 @@ int BuildCommand(const std::vector<std::string>& args) {
     TrackReader reader;
     if (!reader.Read(text, path.string(), &themes)) {
       for (const std::string& e : reader.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
-      // Nor is an earlier build of it left to be played as if it were this one.
+      // Nor is an earlier build of it left to be played as if it were this one; a name that is no
+      // level's (BuildList, Start, "..") names no build of it either.
       std::error_code ec;
-      fs::remove(out / (reader.Result().scene + ".json"), ec);
+      if (TrackReader::IsLevelName(reader.Result().scene)) fs::remove(out / (reader.Result().scene + ".json"), ec);
       code = 1;
       continue;
     }
     const Track& track = reader.Result();
     const Themes::Theme& theme = *themes.Find(track.theme);
-    const TrackBuilder::Json scene = TrackBuilder::Scene(track, theme, base);
+    const TrackBuilder::Json scene = TrackBuilder::Scene(track, theme, *base);
     bool ok = WriteFile(out / (track.scene + ".json"), scene.dump(1) + "\n");
     for (const auto& [name, material] : TrackBuilder::Materials(theme))
       ok = WriteFile(resources / (name + ".mat"), material.dump() + "\n") && ok;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "InputFile.h"
 #include "LevelCheck.h"
 #include "LevelCheckPackage.h"
 #include "LevelCheckResult.h"
@@ -41,21 +42,9 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool ReadText(const fs::path& path, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    error = path.string() + ": not a file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = path.string() + ": cannot be read";
-    return false;
-  }
-  out = text.str();
-  return true;
+bool ReadText(const fs::path& path, std::string& out, std::string& error,
+              std::uintmax_t maxBytes = InputFile::kMaxTextBytes) {
+  return InputFile::Read(path, out, error, maxBytes);
 }
 
 // Where a track's themes and base scene are looked for when the command line does not say.
@@ -77,12 +66,8 @@ int AddTrack(const fs::path& path, const TrackInputs& given, LevelCheckPackage& 
     faults = true;
     return -1;
   }
-  if (!ReadText(baseFile, text, error)) return -1;
-  const TrackBuilder::Json base = TrackBuilder::Json::parse(text, nullptr, false);
-  if (base.is_discarded() || !base.is_object()) {
-    error = baseFile.string() + ": not a scene (JSON object)";
-    return -1;
-  }
+  const std::optional<TrackBuilder::Json> base = InputFile::ReadScene(baseFile, error);
+  if (!base) return -1;
   if (!ReadText(path, text, error)) return -1;
   TrackReader reader;
   if (!reader.Read(text, path.string(), &themes)) {
@@ -94,7 +79,7 @@ int AddTrack(const fs::path& path, const TrackInputs& given, LevelCheckPackage& 
   const Themes::Theme& theme = *themes.Find(track.theme);
   for (const auto& [name, material] : TrackBuilder::Materials(theme))
     if (!package.AddResource(name + ".mat", material.dump() + "\n", error)) return -1;
-  return package.Add(track.scene, TrackBuilder::Scene(track, theme, base).dump(1) + "\n", error);
+  return package.Add(track.scene, TrackBuilder::Scene(track, theme, *base).dump(1) + "\n", error);
 }
 
 // Resolves the arguments into the levels to check, adding scene files and tracks to the package.
@@ -119,7 +104,7 @@ bool Targets(const std::vector<std::string>& names, const TrackInputs& trackInpu
       out.push_back({index, package.scenes()[static_cast<size_t>(index)], name});
     } else if (EndsWith(name, ".json")) {
       std::string text;
-      if (!ReadText(name, text, error)) return false;
+      if (!ReadText(name, text, error, InputFile::kMaxSceneBytes)) return false;
       const std::string scene = fs::path(name).stem().string();
       const int index = package.Add(scene, text, error);
       if (index < 0) {

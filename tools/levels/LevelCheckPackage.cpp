@@ -9,26 +9,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/FileContents.h"
+#include "platform/scene/SceneManager.h"
+
 namespace cw::levels {
 
 namespace fs = std::filesystem;
 
 bool LevelCheckPackage::ReadBuildList(const fs::path& package, std::vector<std::string>& scenes, std::string& error) {
   const fs::path file = package / "Scenes" / "BuildList.json";
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
     error = file.string() + ": cannot be read (no package there? --package DIR chooses one)";
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  // Read as the game reads it: refused by size, depth and type, never thrown.
+  std::string why;
+  const auto parsed = engine::ReadJsonFile(file, why);
+  if (!parsed) {
+    error = file.string() + ": " + why;
+    return false;
+  }
+  const nlohmann::ordered_json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     error = file.string() + ": /scenes: expected an array of scene names";
     return false;
   }
   scenes.clear();
   for (const auto& name : doc["scenes"]) {
-    if (!name.is_string() || name.get<std::string>().empty()) {
-      error = file.string() + ": /scenes: expected scene names";
+    // The game's own rule: a name that is a path would reach outside the package.
+    if (!name.is_string() || !engine::SceneManager::IsSceneName(name.get<std::string>())) {
+      error = file.string() + ": /scenes: expected scene names (letters, digits and _, not BuildList)";
       return false;
     }
     scenes.push_back(name.get<std::string>());

@@ -41,6 +41,8 @@ bool Themes::Read(std::string_view text, const std::string& file) {
         fail(l, "expected theme NAME");
         continue;
       }
+      // It names the folder of the theme's materials; its colours are still read, for their faults.
+      if (!TrackText::IsName(l.words[1])) fail(l, "a theme's name is letters, digits and _");
       if (const Theme* t = Find(l.words[1])) {
         fail(l, "theme " + t->name + " is given twice (line " + std::to_string(t->sourceLine) + ")");
         continue;

@@ -1,6 +1,7 @@
 #include "TrackReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -362,15 +363,26 @@ int TrackReader::ColumnsTake(int need) {
   return used;
 }
 
+bool TrackReader::IsLevelName(std::string_view name) {
+  auto same = [name](std::string_view reserved) {
+    return name.size() == reserved.size() && std::equal(name.begin(), name.end(), reserved.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return TrackText::IsName(name) && !same("BuildList") && !same("Start");
+}
+
 bool TrackReader::Read(std::string_view text, const std::string& file, const Themes* themes) {
   track_ = Track{};
   errors_.clear();
   track_.file = file;
   Parser parser(track_, themes);
   const std::string stem = std::filesystem::path(file).stem().string();
-  const bool named = !stem.empty() && stem.size() <= 40 &&
-                     std::all_of(stem.begin(), stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-  if (!named) parser.faults.emplace_back(1, "file: the scene takes its name from the file's, which must be letters, digits and _");
+  if (!TrackText::IsName(stem))
+    parser.faults.emplace_back(1, "file: the scene takes its name from the file's, which must be letters, digits and _");
+  else if (!IsLevelName(stem))
+    parser.faults.emplace_back(1, "file: the scene takes its name from the file's, and \"" + stem +
+                                      "\" is the package's own (BuildList, Start)");
   track_.scene = stem;
 
   const std::vector<Line> lines = TrackText::Split(text);

@@ -26,6 +26,10 @@ class TrackReader {
   const Track& Result() const { return track_; }
   const std::vector<std::string>& Errors() const { return errors_; }
 
+  // A name a track may give its level scene: a name (TrackText::IsName) other than the package's
+  // own files' in Scenes (BuildList, and Start, the start-up scene), in any case.
+  static bool IsLevelName(std::string_view name);
+
   // Where the game lays a gap's last plank, along the road from the gap's trigger, for a gap of
   // length planked by followers (PlayerController::OnBridage).
   static double LastPlank(int followers, double length);

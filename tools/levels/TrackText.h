@@ -29,6 +29,9 @@ class TrackText {
   static std::string Integer(std::string_view word, int& out);
   // "FILE:LINE: ENTRY: WHAT".
   static std::string Message(const std::string& file, int line, const std::string& entry, const std::string& what);
+  // A name that becomes a file name (a scene's, a theme's folder): 1 to 40 letters, digits and _,
+  // so it can never step out of its folder or name a hidden file.
+  static bool IsName(std::string_view name);
   // A number as a message shows it: "5", "2.5".
   static std::string Show(double v);
 };

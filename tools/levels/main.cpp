@@ -3,6 +3,7 @@
 //   charmwalk-levels check [--package DIR] [--jobs N] [--verbose] [TRACK|LEVEL|SCENE.json...]
 //   charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]
 // Each subcommand is one row of the table below.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file-size limit fails and says so
   if (argc < 2) return Usage();
   const std::vector<std::string> args(argv + 2, argv + argc);
   for (const Command& c : kCommands)

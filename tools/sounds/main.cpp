@@ -3,6 +3,7 @@
 //   charmwalk-sounds --list                 the clip names it has recipes for
 // A table naming a clip without a recipe is refused before anything is written, and each file
 // is written beside its place and renamed, so a failed run never leaves a half-written clip.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file-size limit fails and says so
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--list") {
     for (const std::string& name : sounds::RecipeNames()) std::cout << name << "\n";

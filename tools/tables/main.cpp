@@ -23,6 +23,7 @@
 //
 // Exit codes: 0 done; 1 CSV refused, OUT not writable, or a dumped file that ends early;
 // 2 bad arguments, unknown table name or unreadable input file.
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,7 @@ int Run(std::string_view command, const std::vector<std::string>& paths, const s
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file-size limit fails and says so
   std::vector<std::string_view> args(argv + 1, argv + argc);
   for (std::string_view a : args) {
     if (a == "--help" || a == "-h") {

@@ -10,14 +10,21 @@
 
 namespace cw {
 
+namespace {
+
+// Objects a bin makes or keeps: the coin burst's holds 24; each is a whole copy of its template.
+constexpr int kMaxCount = 1000;
+
+}  // namespace
+
 void Pool::Describe(engine::FieldList<Pool>& f) {
   f.Add("Prefab", &Pool::Prefab)
-      .Add("InstancesToPreallocate", &Pool::InstancesToPreallocate)
-      .Add("InstancesToAllocateIfEmpty", &Pool::InstancesToAllocateIfEmpty)
+      .Add("InstancesToPreallocate", &Pool::InstancesToPreallocate, 0, kMaxCount)
+      .Add("InstancesToAllocateIfEmpty", &Pool::InstancesToAllocateIfEmpty, 0, kMaxCount)
       .Add("ImposeHardLimit", &Pool::ImposeHardLimit)
-      .Add("HardLimit", &Pool::HardLimit)
+      .Add("HardLimit", &Pool::HardLimit, 0, kMaxCount)
       .Add("CullExcessPrefabs", &Pool::CullExcessPrefabs)
-      .Add("InstancesToMaintainInPool", &Pool::InstancesToMaintainInPool)
+      .Add("InstancesToMaintainInPool", &Pool::InstancesToMaintainInPool, 0, kMaxCount)
       .Add("CullInterval", &Pool::CullInterval)
       .Add("AutomaticallyRecycleParticleSystems", &Pool::AutomaticallyRecycleParticleSystems)
       .Add("PersistBetweenScenes", &Pool::PersistBetweenScenes);

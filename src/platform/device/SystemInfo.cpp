@@ -4,7 +4,6 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -50,10 +49,13 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     std::string error;
     std::error_code ec;
     const bool absent = !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-    std::string stored = ReadFileContents(file, error).value_or("");
+    // An id and a line end; a bigger file is no id, and is not read.
+    std::string stored = ReadFileContents(file, error, 4096).value_or("");
     if (const auto end = stored.find_first_of("\r\n"); end != std::string::npos) stored.resize(end);
     if (IsHex32(stored)) return s.deviceId = stored;
     std::string made = RandomHex32();
+    // Too big to be one: replaced, as any file that holds no id.
+    if (error.starts_with("larger than")) error.clear();
     if (!absent && error.empty()) {
       Log::Warning("SystemInfo: " + file.string() + " holds no device id; a new one replaces it");
     } else if (!absent) {
@@ -62,10 +64,9 @@ std::string SystemInfo::deviceUniqueIdentifier() {
       return s.deviceId = made;
     }
     std::filesystem::create_directories(folder, ec);
-    std::ofstream out(file, std::ios::trunc);
-    out << made << '\n';
-    out.flush();
-    if (!out) Log::Warning("SystemInfo: " + file.string() + ": cannot be written; the device id is not kept");
+    // Written beside and renamed into place: a link at device-id is replaced, not written through.
+    if (!WriteFileContents(file, made + "\n", error))
+      Log::Warning("SystemInfo: " + file.string() + ": " + error + "; the device id is not kept");
     return s.deviceId = made;
   }
   return s.deviceId = RandomHex32();

@@ -157,7 +157,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
     entry["scale"] = FieldCodec<Vector3>::Write(t.lossyScale(), wctx);
   }
   std::string error;
-  GameObject* copy = SceneReader::Instantiate(entry, "copy of \"" + original.name() + "\"", parent, error);
+  GameObject* copy = SceneReader::Instantiate(entry, "copy of \"" + original.name() + "\"", parent, error, true);
   if (!copy) {
     Log::Error("Instantiate failed: " + error);
     return nullptr;

@@ -21,6 +21,8 @@ unsigned g_woken = 0;  // systems woken in this engine run
 
 // Rounding slack for particle counts summed from many small steps.
 constexpr float kCountSlack = 1e-3f;
+// Particles of one system, alive at once or started by one burst: the game's use a few dozen.
+constexpr int kMaxParticleCount = 10000;
 
 float Smooth(float e) { return std::clamp(e, 0.0f, 1.0f); }
 
@@ -203,8 +205,8 @@ void ParticleSystem::Register() {
       .Field("startRotationRange", &ParticleSystem::startRotationRange)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
-      .Field("burstCount", &ParticleSystem::burstCount)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("burstCount", &ParticleSystem::burstCount, 0, kMaxParticleCount)
+      .Field("maxParticles", &ParticleSystem::maxParticles, 0, kMaxParticleCount)
       .Field("coneAngle", &ParticleSystem::coneAngle)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("endSize", &ParticleSystem::endSize)

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include <stb_image_write.h>
 
 #include "platform/render/RenderShaders.h"
 #include "platform/render/RendererInternal.h"
+#include "platform/resources/FileContents.h"
 
 namespace engine {
 
@@ -91,11 +93,18 @@ bool Renderer::SaveScreenshot(const std::string& file, int width, int height, st
     return false;
   }
   const auto pixels = ReadPixels(width, height);
-  if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-    error = "cannot write " + file;
+  // Encoded in memory and written by the one file write, so a full disk or a file-size limit is
+  // an error rather than a truncated picture.
+  std::string png;
+  auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) {
+    error = "cannot encode " + file;
     return false;
   }
-  return true;
+  std::string why;
+  if (WriteFileContents(file, png, why)) return true;
+  error = file + ": " + why;
+  return false;
 }
 
 }  // namespace engine

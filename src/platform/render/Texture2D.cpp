@@ -66,9 +66,22 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const std::uint8_t* data, s
     return nullptr;
   }
   int w = 0, h = 0, n = 0;
+  // The header first: a small file may claim a picture of gigabytes, refused before it is decoded.
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) {
+    const char* why = stbi_failure_reason();
+    error = std::string("not a readable image (") + (why ? why : "unknown format") + ")";
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    error = "an image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " + std::to_string(kMaxSide) +
+            "x" + std::to_string(kMaxSide) + " are read";
+    return nullptr;
+  }
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!pixels) {
-    error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    // Out of memory, say, leaves no reason: the message still says what failed.
+    const char* why = stbi_failure_reason();
+    error = std::string("not a readable image (") + (why ? why : "the decoder gave no reason") + ")";
     return nullptr;
   }
   auto tex = std::make_shared<Texture2D>();

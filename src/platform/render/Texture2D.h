@@ -39,6 +39,9 @@ class Texture2D : public Asset {
 
   // A PNG (or any stb_image format); null with error on failure.
   static std::shared_ptr<Texture2D> LoadFromFile(const std::filesystem::path& file, std::string& error);
+  // The widest and tallest image read: four times the package's biggest atlas (1024x512), and
+  // 64 MB of pixels at most.
+  static constexpr int kMaxSide = 4096;
   static std::shared_ptr<Texture2D> LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string& error);
   // A 1x1 white texture, shared.
   static const std::shared_ptr<Texture2D>& White();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/log/Log.h"
 #include "platform/resources/FileContents.h"
@@ -31,6 +32,8 @@ struct State {
   std::vector<ContainerEntry> containers;
   std::map<std::pair<std::string, std::type_index>, std::weak_ptr<Asset>> cache;
   std::map<std::string, int, std::less<>> loadCounts;
+  // Templates found to contain no copy of themselves, through any chain of references.
+  std::set<std::string, std::less<>> acyclicTemplates;
   // Asynchronous requests with the frame they were made in.
   std::vector<std::pair<long long, std::shared_ptr<ResourceRequest>>> pending;
 };
@@ -80,6 +83,59 @@ std::shared_ptr<Asset> LoadEntry(std::string_view path, std::type_index type) {
     return asset;
   }
   return nullptr;
+}
+
+// The templates an entry names: instances ({"template": "Path"}) and template fields
+// ({"asset": "Path"} where Path is a template file), each with its JSON path. The parse's depth
+// limit bounds the walk.
+void TemplateRefs(const Json& j, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const bool named = (it.key() == "template" || (it.key() == "asset" && j.size() == 1)) && it.value().is_string();
+      if (named) {
+        const std::string path = it.value().get<std::string>();
+        std::error_code ec;
+        if (SafeRelative(path) && std::filesystem::is_regular_file(S().root / (path + ".json"), ec))
+          out.emplace_back(path, at + "/" + it.key());
+        continue;
+      }
+      TemplateRefs(it.value(), at + "/" + it.key(), out);
+    }
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) TemplateRefs(j[i], at + "/" + std::to_string(i), out);
+  }
+}
+
+// Whether the template at `path` (its entry given) makes a copy of itself, through its instances
+// and template fields and theirs: making one would then go on without end. `chain` holds the
+// templates being looked into; on a loop, `error` says where it starts and what it goes through.
+bool ContainsItself(const std::string& path, const Json& entry, std::vector<std::string>& chain, std::string& error) {
+  if (S().acyclicTemplates.contains(path)) return false;
+  const bool top = chain.empty();  // the template being loaded: its JSON paths lead the message
+  chain.push_back(path);
+  std::vector<std::pair<std::string, std::string>> refs;
+  TemplateRefs(entry, "/object", refs);
+  for (const auto& [ref, at] : refs) {
+    const auto loop = std::find(chain.begin(), chain.end(), ref);
+    if (loop != chain.end()) {
+      std::string through;
+      for (auto it = loop; it != chain.end(); ++it) through += *it + " -> ";
+      error = (top ? at + ": " : "") + "the template contains itself (" + through + ref + ")";
+      return true;
+    }
+    if (S().acyclicTemplates.contains(ref)) continue;
+    std::string unread;
+    const auto doc = ReadJsonFile(S().root / (ref + ".json"), unread);
+    // One that cannot be read is refused by its own load, with its own reason.
+    if (!doc || !doc->is_object() || !doc->contains("object")) continue;
+    if (ContainsItself(ref, (*doc)["object"], chain, error)) {
+      if (top) error = at + ": " + error;
+      return true;
+    }
+  }
+  chain.pop_back();
+  S().acyclicTemplates.insert(path);
+  return false;
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
@@ -249,7 +305,16 @@ void Resources::RegisterContainer(std::type_index type, std::type_index containe
 
 void Resources::RegisterDefaultLoaders() {
   RegisterLoader(typeid(Prefab), {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-    return Prefab::ReadFile(file, error);
+    auto prefab = Prefab::ReadFile(file, error);
+    if (!prefab) return nullptr;
+    // Refused where it is read: a template that makes a copy of itself would be made without end.
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::relative(file, S().root, ec);
+    if (ec || path.empty()) return prefab;
+    path.replace_extension();
+    std::vector<std::string> chain;
+    if (ContainsItself(path.generic_string(), prefab->entry(), chain, error)) return nullptr;
+    return prefab;
   });
   RegisterLoader(typeid(TextAsset), {".txt", ".bytes", ".json", ".csv"},
                  [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
@@ -48,14 +49,20 @@ bool SceneManager::LoadBuildList(const std::filesystem::path& folder) {
   std::vector<BuildListEntry> entries;
   for (size_t i = 0; i < doc["scenes"].size(); ++i) {
     const Json& name = doc["scenes"][i];
-    if (!name.is_string() || name.get<std::string>().empty()) {
-      Log::Error(file.string() + ": /scenes/" + std::to_string(i) + ": expected a scene name");
+    if (!name.is_string() || !IsSceneName(name.get<std::string>())) {
+      Log::Error(file.string() + ": /scenes/" + std::to_string(i) +
+                 ": expected a scene name (letters, digits and _, not BuildList), got " + name.dump());
       return false;
     }
     entries.push_back({name.get<std::string>(), folder / (name.get<std::string>() + ".json")});
   }
   buildList_ = std::move(entries);
   return true;
+}
+
+bool SceneManager::IsSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name == "BuildList") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 int SceneManager::BuildIndexOf(std::string_view name) const {

@@ -44,6 +44,9 @@ class SceneManager {
 
   // Reads <package>/Scenes/BuildList.json: {"scenes": ["Start", "Level1", ...]}, files <name>.json.
   bool LoadBuildList(const std::filesystem::path& scenesFolder);
+  // A name the build list may give a scene: its file is NAME.json in the scenes folder, so it is
+  // 1 to 64 letters, digits and _ (never a path out of the folder), and not "BuildList".
+  static bool IsSceneName(std::string_view name);
   void SetBuildList(std::vector<BuildListEntry> entries) { buildList_ = std::move(entries); }
   int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
   const std::vector<BuildListEntry>& buildList() const { return buildList_; }

@@ -3,10 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
+#include "platform/resources/FileContents.h"
 
 namespace engine {
 namespace {
@@ -42,10 +47,21 @@ bool EventLogFile::Append(const std::string& name, const nlohmann::ordered_json&
   std::filesystem::create_directories(path.parent_path(), ec);
   // Invalid UTF-8 from a caller is replaced rather than failing the whole line.
   const std::string text = out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  if (file.is_open()) file << text << std::flush;
-  if (!file.is_open() || !file) {
-    Log::Error("Cannot write the event log " + path.string());
+  // Neither the folder nor the file is written through a link planted there.
+  if (std::filesystem::is_symlink(path.parent_path(), ec)) {
+    Log::Error("Cannot write the event log " + path.string() + ": its folder is a symbolic link");
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const bool written = fd >= 0 && WriteAll(fd, text);
+  const int why = errno;
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    Log::Error("Cannot write the event log " + path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  if (!written) {
+    Log::Error("Cannot write the event log " + path.string() + ": " +
+               (why == ELOOP ? std::string("a symbolic link") : std::string(std::strerror(why))));
     return false;
   }
   return true;

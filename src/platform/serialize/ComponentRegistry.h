@@ -57,11 +57,15 @@ class ComponentTypeBuilder {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
     FieldList<T> one;
     one.Add(std::move(name), static_cast<V T::*>(member));
-    const auto& f = one.fields().front();
-    type_.fields.AddRaw({f.name,
-                         [read = f.read](Component& c, const Json& j, ReadContext& ctx) { return read(static_cast<T&>(c), j, ctx); },
-                         [write = f.write](const Component& c, WriteContext& ctx) { return write(static_cast<const T&>(c), ctx); }});
-    return *this;
+    return Take(one);
+  }
+  // A count or a size, refused outside [min, max] (FieldList::Add).
+  template <class V, class Owner>
+  ComponentTypeBuilder& Field(std::string name, V Owner::*member, long long min, long long max) {
+    static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
+    FieldList<T> one;
+    one.Add(std::move(name), static_cast<V T::*>(member), min, max);
+    return Take(one);
   }
   ComponentTypeBuilder& Rule(std::function<std::optional<DesignIssue>(const T&)> rule) {
     type_.rule = [rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); };
@@ -69,6 +73,14 @@ class ComponentTypeBuilder {
   }
 
  private:
+  ComponentTypeBuilder& Take(const FieldList<T>& one) {
+    const auto& f = one.fields().front();
+    type_.fields.AddRaw({f.name,
+                         [read = f.read](Component& c, const Json& j, ReadContext& ctx) { return read(static_cast<T&>(c), j, ctx); },
+                         [write = f.write](const Component& c, WriteContext& ctx) { return write(static_cast<const T&>(c), ctx); }});
+    return *this;
+  }
+
   ComponentType& type_;
 };
 

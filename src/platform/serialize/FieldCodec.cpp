@@ -1,5 +1,7 @@
 #include "platform/serialize/FieldCodec.h"
 
+#include <cstdint>
+
 #include "platform/object/GameObject.h"
 #include "platform/serialize/SceneWriter.h"
 
@@ -51,11 +53,19 @@ bool ReadObjectRef(const Json& j, ReadContext& ctx, std::function<bool(GameObjec
     return true;
   }
   if (j.is_object() && j.size() == 1 && j.contains("id") && j["id"].is_number_integer()) {
-    int id = j["id"].get<int>();
+    // An id is an int; a number beyond one names no object (and must not wrap onto one).
+    const bool fits = j["id"].is_number_unsigned() ? j["id"].get<std::uint64_t>() <= INT32_MAX
+                                                   : j["id"].get<std::int64_t>() >= INT32_MIN;
+    const int id = fits ? static_cast<int>(j["id"].get<std::int64_t>()) : 0;
     ctx.fixups.push_back([id, where, assign](ReadContext& c) {
       c.jsonPath = where;
       GameObject* go = ObjectOfRef(Object::FindById(id));
-      if (!go) return c.Fail("a live object with instance id " + std::to_string(id));
+      if (c.liveIds) {
+        if (!go) return c.Fail("a live object with instance id " + std::to_string(id));
+      } else if (!go || !c.made->contains(go->GetInstanceID())) {
+        return c.Fail("an object this file made with instance id " + std::to_string(id) +
+                      " ({\"ref\": \"Top/Child\"} names one of the file's objects)");
+      }
       return assign(go, c);
     });
     return true;

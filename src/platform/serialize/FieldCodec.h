@@ -46,6 +46,10 @@ class FieldList {
 
   template <class V>
   FieldList& Add(std::string name, V Owner::*member);
+  // An integer field that holds a count or a size: a value outside [min, max] is refused where it
+  // is read, naming the ceiling, since the game would spend memory or time on it without end.
+  template <class V>
+  FieldList& Add(std::string name, V Owner::*member, long long min, long long max);
 
   FieldList& AddRaw(Field field) {
     fields_.push_back(std::move(field));
@@ -93,6 +97,28 @@ FieldList<Owner>& FieldList<Owner>::Add(std::string name, V Owner::*member) {
   fields_.push_back(Field{
       std::move(name),
       [member](Owner& o, const Json& j, ReadContext& ctx) { return FieldCodec<V>::Read(o.*member, j, ctx); },
+      [member](const Owner& o, WriteContext& ctx) { return FieldCodec<V>::Write(o.*member, ctx); }});
+  return *this;
+}
+
+// An integer read as FieldCodec<V> reads it, then held to [min, max].
+template <class V>
+bool ReadInRange(V& v, const Json& j, ReadContext& ctx, long long min, long long max) {
+  V read{};
+  if (!FieldCodec<V>::Read(read, j, ctx)) return false;
+  if (static_cast<long long>(read) < min || static_cast<long long>(read) > max)
+    return ctx.Fail("an integer from " + std::to_string(min) + " to " + std::to_string(max) + " (the most the game takes)", &j);
+  v = read;
+  return true;
+}
+
+template <class Owner>
+template <class V>
+FieldList<Owner>& FieldList<Owner>::Add(std::string name, V Owner::*member, long long min, long long max) {
+  static_assert(std::is_integral_v<V>, "a ceiling is for integer fields");
+  fields_.push_back(Field{
+      std::move(name),
+      [member, min, max](Owner& o, const Json& j, ReadContext& ctx) { return ReadInRange(o.*member, j, ctx, min, max); },
       [member](const Owner& o, WriteContext& ctx) { return FieldCodec<V>::Write(o.*member, ctx); }});
   return *this;
 }

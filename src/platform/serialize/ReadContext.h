@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -30,6 +32,11 @@ struct ReadContext {
   std::vector<std::function<bool(ReadContext&)>> fixups;
   std::string error;
   std::vector<ComponentPlace>* places = nullptr;  // filled when a checker asks, shared with templates
+  // {"id": N} names any live object only in a copy of a live object, which writes its references
+  // out of the copy so. In a file it names an object this read made, never one that happens to
+  // have that id in the running game.
+  bool liveIds = false;
+  std::shared_ptr<std::unordered_set<int>> made = std::make_shared<std::unordered_set<int>>();  // shared with templates
 
   bool failed() const { return !error.empty(); }
   // Records the first error: "file: /json/path: expected ..., got ...". Returns false.

@@ -118,6 +118,8 @@ GameObject* SceneReader::ReadTemplateInstance(const Json& entry, Transform* pare
   ReadContext inner;
   inner.file = prefab->file();
   inner.places = ctx.places;
+  inner.liveIds = ctx.liveIds;
+  inner.made = ctx.made;
   GameObject* go = ReadObject(prefab->entry(), parent, scene, inner, depth + 1);
   if (go) {
     inner.tops = {go};
@@ -241,6 +243,7 @@ GameObject* SceneReader::ReadObject(const Json& entry, Transform* parent, Scene&
     return nullptr;
 
   GameObject* go = Engine::Current().NewObject("GameObject", &scene);
+  ctx.made->insert(go->GetInstanceID());
   if (parent) go->transform().SetParent(parent, false);
   if (!ReadTransformAndFlags(entry, *go, ctx)) return go;
 
@@ -306,9 +309,11 @@ bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene,
   return ReadScene(*doc, file.string(), scene, error, beforeAwake, places);
 }
 
-GameObject* SceneReader::Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error) {
+GameObject* SceneReader::Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error,
+                                     bool liveIds) {
   ReadContext ctx;
   ctx.file = label;
+  ctx.liveIds = liveIds;
   Engine& engine = Engine::Current();
   Scene* scene = parent ? parent->gameObject().scene() : engine.activeScene();
   if (!scene) scene = &engine.sceneManager().persistentScene();  // only while scenes are swapped

@@ -30,7 +30,9 @@ class SceneReader {
   static bool ReadScene(const Json& doc, const std::string& label, Scene& scene, std::string& error,
                         const std::function<void()>& beforeAwake = {}, std::vector<ComponentPlace>* places = nullptr);
   // One object entry under parent (local values kept), or at the root of the active scene.
-  static GameObject* Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error);
+  // liveIds: the entry is a copy of a live object, whose {"id": N} references name live objects.
+  static GameObject* Instantiate(const Json& entry, const std::string& label, Transform* parent, std::string& error,
+                                 bool liveIds = false);
 
  private:
   static GameObject* ReadObject(const Json& entry, Transform* parent, Scene& scene, ReadContext& ctx, int depth);

@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kEnvPrefix = "CHARMWALK_";
+// A settings file is a few hundred bytes of keys.
+constexpr std::uintmax_t kMaxSettingsBytes = 1u << 20;
 
 struct Store {
   std::shared_mutex mutex;
@@ -51,7 +53,7 @@ void ReadEnvironment(std::map<std::string, std::string>& out) {
 // Reads the file into `out`; false when it cannot be used at all.
 bool ReadFile(const std::filesystem::path& file, std::map<std::string, std::string>& out) {
   std::string error;
-  const auto parsed = ReadJsonFile(file, error);
+  const auto parsed = ReadJsonFile(file, error, kMaxSettingsBytes);
   if (!parsed) {
     Log::Error("Settings: " + file.string() + ": " + error + "; no settings read from it");
     return false;

@@ -104,11 +104,18 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "an empty file, not a font";
+    return nullptr;
+  }
   if (!EnsureTtf(error)) return nullptr;
   auto font = std::make_shared<Font>();
   font->bytes_ = std::move(bytes);
+  // SDL keeps its last error of anything: only what this open says is the font's reason.
+  SDL_ClearError();
   if (!font->AtSize(16)) {
-    error = std::string("not a font file: ") + TTF_GetError();
+    const std::string why = TTF_GetError();
+    error = "not a font file: " + (why.empty() ? std::string("the font library gave no reason") : why);
     return nullptr;
   }
   return font;
@@ -124,6 +131,8 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file, std:
 }
 
 std::shared_ptr<Font> Font::Default() {
+  // Said once and not tried again every frame (each try would log the load's error anew).
+  if (g_missingReported) return nullptr;
   auto font = Resources::Load<Font>(kDefaultPath);
   if (!font && !g_missingReported) {
     g_missingReported = true;

@@ -36,6 +36,7 @@ class Probe : public Component {
   ObjectRef<GameObject> target;
   ObjectRef<Probe> peer;
   std::shared_ptr<TextAsset> text;
+  std::shared_ptr<Prefab> prefab;
   // What Awake saw: the references and the peer's data must already be in place.
   void Awake() override {
     std::string seen = tag + ".Awake";
@@ -62,7 +63,8 @@ class SceneReaderTest : public ::testing::Test {
         .Field("count", &Probe::count)
         .Field("target", &Probe::target)
         .Field("peer", &Probe::peer)
-        .Field("text", &Probe::text);
+        .Field("text", &Probe::text)
+        .Field("prefab", &Probe::prefab);
     ComponentRegistry::Register<Plain>("Plain");
   }
   // Reads a scene document into a fresh scene made for the test.
@@ -325,18 +327,27 @@ TEST_F(SceneReaderTest, ATemplateThatContainsItselfIsRefused) {
   pkg_.AddTemplate("Prefab/Loop", R"({"object": {"name": "Loop", "children": [{"template": "Prefab/Loop"}]}})");
   pkg_.AddTemplate("Prefab/PingA", R"({"object": {"template": "Prefab/PingB"}})");
   pkg_.AddTemplate("Prefab/PingB", R"({"object": {"name": "B", "children": [{"template": "Prefab/PingA"}]}})");
+  // A field that names the template it sits in: a pool whose bin makes the pool again.
+  pkg_.AddTemplate("Prefab/Self", R"({"object": {"name": "Self", "components": [{"type": "Probe", "fields": {
+      "prefab": {"asset": "Prefab/Self"}}}]}})");
+  pkg_.AddTemplate("Prefab/Fine", R"({"object": {"name": "Fine", "children": [{"template": "Prefab/PingLeaf"}]}})");
+  pkg_.AddTemplate("Prefab/PingLeaf", R"({"object": {"name": "Leaf"}})");
   StartEngine();
-  const int objects = te_->engine().objectCount();
-  for (const char* path : {"Prefab/Loop", "Prefab/PingA"}) {
-    SCOPED_TRACE(path);
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"Prefab/Loop", "/object/children/0/template: the template contains itself (Prefab/Loop -> Prefab/Loop)"},
+      {"Prefab/PingA", "/object/template: the template contains itself (Prefab/PingA -> Prefab/PingB -> Prefab/PingA)"},
+      {"Prefab/Self", "/object/components/0/fields/prefab/asset: the template contains itself (Prefab/Self -> Prefab/Self)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     te_->log().Clear();
-    auto prefab = Resources::Load<Prefab>(path);
-    ASSERT_TRUE(prefab);
-    EXPECT_EQ(GameObject::Instantiate(*prefab), nullptr);
-    EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "Instantiate failed: "));
-    EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "contain itself?"));
-    EXPECT_EQ(te_->engine().objectCount(), objects);
+    EXPECT_EQ(Resources::Load<Prefab>(c.path), nullptr);
+    EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, c.message));
   }
+  EXPECT_NE(Resources::Load<Prefab>("Prefab/Fine"), nullptr);
 }
 
 // An object entry whose children nest `levels` deep, with `leaf` (an entry) at the bottom.
@@ -431,23 +442,22 @@ TEST_F(SceneReaderTest, AComponentReferenceNeedsThatComponentOnTheObject) {
   EXPECT_EQ(te_->engine().objectCount(), 0);
 }
 
-TEST_F(SceneReaderTest, AReferenceByIdPointsAtALiveObject) {
+TEST_F(SceneReaderTest, AReferenceByIdInAFileNamesOnlyAnObjectTheFileMade) {
   StartEngine();
   GameObject* outside = GameObject::Create("Outside");
   outside->AddComponent<Probe>()->tag = "outside";
   std::string error;
-  const std::string id = std::to_string(outside->GetInstanceID());
-  ASSERT_TRUE(Read(R"({"name": "Test", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
-      "tag": "a", "target": {"id": )" + id + R"(}, "peer": {"id": )" + id + R"(}}}]}]})",
-                   error))
-      << error;
-  auto* a = scene_->GetRootGameObjects()[0]->GetComponent<Probe>();
-  EXPECT_EQ(a->target.Get(), outside);
-  EXPECT_EQ(a->peer.Get(), outside->GetComponent<Probe>());
-  EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
-      "target": {"id": 999999}}}]}]})",
-                    error));
-  EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/target: expected a live object with instance id 999999");
+  // A live object of that id is not the file's: an authored id never reaches into the running game.
+  for (const std::string id : {std::to_string(outside->GetInstanceID()), std::string("999999"), std::string("4294967297")}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(Read(R"({"name": "Test", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+        "target": {"id": )" + id + R"(}}}]}]})",
+                      error));
+    EXPECT_EQ(error, "test.json: /objects/0/components/0/fields/target: expected an object this file made with instance id " +
+                         (id == "4294967297" ? std::string("0") : id) +
+                         " ({\"ref\": \"Top/Child\"} names one of the file's objects)");
+  }
+  EXPECT_EQ(outside->GetComponent<Probe>()->tag, "outside");
 }
 
 TEST_F(SceneReaderTest, AnIndexReferenceReachesSiblingsThatShareAName) {
