@@ -62,12 +62,17 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
   const int column = AnchorColumn(alignment);
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width * canvasScale : 0;
-  std::string key = text;
-  key += '\x1f' + std::to_string(px) + ':' + std::to_string(std::lround(wrap)) + ':' + std::to_string(column) + ':' +
-         std::to_string(lineSpacing) + ':' + std::to_string(outlinePx) + ':' +
-         std::to_string(reinterpret_cast<std::uintptr_t>(f));
-  if (key != cacheKey_) {
-    cacheKey_ = key;
+  RasterKey& k = cacheKey_;
+  const int wrapPx = static_cast<int>(std::lround(wrap));
+  if (k.text != text || k.px != px || k.wrap != wrapPx || k.column != column || k.lineSpacing != lineSpacing ||
+      k.outlinePx != outlinePx || k.font != f) {
+    k.text = text;
+    k.px = px;
+    k.wrap = wrapPx;
+    k.column = column;
+    k.lineSpacing = lineSpacing;
+    k.outlinePx = outlinePx;
+    k.font = f;
     const auto lines = Lines(canvasScale);
     raster_ = f->Rasterize(px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
     rasterScale_ = canvasScale;

@@ -46,7 +46,15 @@ class Text : public Graphic {
 
  private:
   Font* ResolveFont();
-  std::string cacheKey_;
+  // What the raster was made from; compared field by field, so a frame that changes nothing
+  // allocates nothing.
+  struct RasterKey {
+    std::string text;
+    int px = 0, wrap = 0, column = 0, outlinePx = 0;
+    float lineSpacing = 0;
+    const Font* font = nullptr;
+  };
+  RasterKey cacheKey_;
   Font::Raster raster_;
   float rasterScale_ = 1;
 };
