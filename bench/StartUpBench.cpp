@@ -1,10 +1,13 @@
 // The game's start-up over the real package: from nothing to the saved level scene loaded
 // (the start-up scene, its managers, the three tables read through file requests, the player
-// data and the level load), and a steady frame of the started game.
+// data and the level load), and a steady frame of the started game,
+// which allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "app/App.h"
@@ -54,7 +57,13 @@ void BM_StartedGameFrame(benchmark::State& state) {
   const auto dataDir = TempData();
   {
     cw::App app(Desc(dataDir));
-    app.RunHeadless(60);
+    // Past the start's one-off changes: the loading panel's fade and the logo (a few seconds of
+    // game time), and the ad stand-in's first answers (half a second of real time, on its thread).
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    for (int frame = 0; frame < 300 || std::chrono::steady_clock::now() < settled; ++frame) {
+      app.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) app.Frame();
     state.counters["allocs/frame"] =

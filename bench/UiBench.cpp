@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
@@ -66,12 +67,19 @@ void BM_PanelScreenFrame(benchmark::State& state) {
   desc.screenHeight = 1920;
   engine::Engine world(desc);
   PanelScreen screen;
-  world.Frame(1.0f / 60);
+  // The first frames lay out and rasterize the texts; the steady frames after reuse both.
+  for (int i = 0; i < 3; ++i) {
+    world.Frame(1.0f / 60);
+    engine::QuadBatch::RunDrawers(engine::QuadSpace::Screen);
+  }
+  const std::size_t before = bench::AllocationCount();
   for (auto _ : state) {
     world.Frame(1.0f / 60);  // the canvases' events: layout and hit test
     engine::QuadBatch::RunDrawers(engine::QuadSpace::Screen);
     benchmark::DoNotOptimize(engine::QuadBatch::commands(engine::QuadSpace::Screen).size());
   }
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PanelScreenFrame)->Unit(benchmark::kMicrosecond);
 
@@ -84,11 +92,14 @@ void BM_CountingLabelFrame(benchmark::State& state) {
   engine::Engine world(desc);
   PanelScreen screen;
   int n = 0;
+  const std::size_t before = bench::AllocationCount();
   for (auto _ : state) {
     screen.counter->text = std::to_string(n++ % 100000);
     engine::QuadBatch::RunDrawers(engine::QuadSpace::Screen);
     benchmark::DoNotOptimize(engine::QuadBatch::commands(engine::QuadSpace::Screen).size());
   }
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CountingLabelFrame)->Unit(benchmark::kMicrosecond);
 

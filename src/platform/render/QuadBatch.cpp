@@ -15,6 +15,7 @@ struct DrawerEntry {
 struct State {
   std::vector<DrawerEntry> drawers;
   std::vector<QuadCommand> world, screen;
+  std::vector<QuadBatch::Drawer> runScratch;
   int nextToken = 1;
 };
 
@@ -74,12 +75,16 @@ void QuadBatch::Draw(QuadCommand command) {
 void QuadBatch::RunDrawers(QuadSpace space) {
   State& s = S();
   (space == QuadSpace::World ? s.world : s.screen).clear();
-  // A drawer may add or remove drawers: walk a copy.
-  std::vector<Drawer> run;
+  // A drawer may add or remove drawers: walk a copy, in a buffer kept between frames (a drawer
+  // that runs the drawers again gets an empty one of its own).
+  std::vector<Drawer> run = std::move(s.runScratch);
+  run.clear();
   for (const DrawerEntry& e : s.drawers)
     if (e.space == space) run.push_back(e.drawer);
   for (auto& d : run)
     if (d) d();
+  run.clear();
+  if (run.capacity() > S().runScratch.capacity()) S().runScratch = std::move(run);
 }
 
 const std::vector<QuadCommand>& QuadBatch::commands(QuadSpace space) {

@@ -240,15 +240,17 @@ void Canvas::DrawInWorld() {
 
 void Canvas::Draw() {
   // The bottom canvas draws them all, so a sorting order changed at run time takes effect.
-  const std::vector<Canvas*> canvases = RootCanvasesInOrder();
-  if (canvases.empty() || canvases.front() != this) return;
-  std::vector<UiQuad> quads;
-  for (Canvas* c : canvases) c->CollectQuads(quads);
-  for (UiQuad& q : quads) {
+  RootCanvasesInOrder(drawOrder_);
+  if (drawOrder_.empty() || drawOrder_.front() != this) return;
+  screenQuads_.clear();
+  for (Canvas* c : drawOrder_) c->CollectQuads(screenQuads_);
+  for (UiQuad& q : screenQuads_) {
     QuadCommand c = CommandOf(q);
     for (int i = 0; i < 4; ++i) c.corners[i] = Vector3(q.corners[i], 0);
     QuadBatch::Draw(std::move(c));
   }
+  // The textures stay referenced by the commands; the scratch copies let go of theirs.
+  screenQuads_.clear();
 }
 
 void Canvas::Register() {

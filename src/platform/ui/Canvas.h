@@ -68,6 +68,9 @@ class Canvas : public Component {
   int drawerToken_ = 0;
   int worldDrawerToken_ = 0;
   std::vector<UiQuad> worldQuads_;  // kept between frames: a world panel draws every frame
+  // Kept between frames too, so the screen's steady frame allocates nothing.
+  std::vector<Canvas*> drawOrder_;
+  std::vector<UiQuad> screenQuads_;
   int enableOrder_ = 0;
 };
 

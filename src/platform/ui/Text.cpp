@@ -58,13 +58,14 @@ int Text::DrawnPixelSize(float canvasScale) {
   if (!resizeTextForBestFit || !f || !rt || text.empty()) return full;
   const Rect r = rt->rect();
   const int least = std::min(full, PixelSize(resizeTextMinSize, canvasScale));
-  std::string key = text;
-  key += '\x1f' + std::to_string(full) + ':' + std::to_string(least) + ':' + std::to_string(r.width) + ':' +
-         std::to_string(r.height) + ':' + std::to_string(canvasScale) + ':' + std::to_string(outlineWidth) + ':' +
-         std::to_string(static_cast<int>(horizontalOverflow)) + ':' + std::to_string(lineSpacing) + ':' +
-         std::to_string(reinterpret_cast<std::uintptr_t>(f));
-  if (key == fitKey_) return fitPx_;
-  fitKey_ = key;
+  // Only a change of text or box measures again; the comparison allocates nothing.
+  if (fitKey_.text == text && fitKey_.full == full && fitKey_.least == least && fitKey_.width == r.width &&
+      fitKey_.height == r.height && fitKey_.canvasScale == canvasScale && fitKey_.outlineWidth == outlineWidth &&
+      fitKey_.overflow == static_cast<int>(horizontalOverflow) && fitKey_.lineSpacing == lineSpacing &&
+      fitKey_.font == f)
+    return fitPx_;
+  fitKey_ = FitKey{text, full, least, static_cast<int>(horizontalOverflow), r.width, r.height, canvasScale,
+                   outlineWidth, lineSpacing, f};
   // The largest size that fits; widths grow with the size, so halving the range finds it in a
   // few measurements (each new size opens the face once).
   int lo = least, hi = full;
@@ -113,12 +114,17 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   const int outlinePx = OutlinePixels(px, canvasScale);
   const int column = AnchorColumn(alignment);
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width * canvasScale : 0;
-  std::string key = text;
-  key += '\x1f' + std::to_string(px) + ':' + std::to_string(std::lround(wrap)) + ':' + std::to_string(column) + ':' +
-         std::to_string(lineSpacing) + ':' + std::to_string(outlinePx) + ':' +
-         std::to_string(reinterpret_cast<std::uintptr_t>(f));
-  if (key != cacheKey_) {
-    cacheKey_ = key;
+  RasterKey& k = cacheKey_;
+  const int wrapPx = static_cast<int>(std::lround(wrap));
+  if (k.text != text || k.px != px || k.wrap != wrapPx || k.column != column || k.lineSpacing != lineSpacing ||
+      k.outlinePx != outlinePx || k.font != f) {
+    k.text = text;
+    k.px = px;
+    k.wrap = wrapPx;
+    k.column = column;
+    k.lineSpacing = lineSpacing;
+    k.outlinePx = outlinePx;
+    k.font = f;
     const auto lines = Lines(canvasScale);
     raster_ = f->Rasterize(px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
     rasterScale_ = canvasScale;

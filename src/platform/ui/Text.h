@@ -55,9 +55,24 @@ class Text : public Graphic {
   Font* ResolveFont();
   bool FitsAt(Font& f, int px, float canvasScale);
   int OutlinePixels(int px, float canvasScale) const;
-  std::string fitKey_;
+  // What a raster or a best fit was made from; compared field by field, so a frame that changes
+  // nothing allocates nothing.
+  struct RasterKey {
+    std::string text;
+    int px = 0, wrap = 0, column = 0, outlinePx = 0;
+    float lineSpacing = 0;
+    const Font* font = nullptr;
+  };
+  struct FitKey {
+    std::string text;
+    int full = 0, least = 0, overflow = 0;
+    float width = 0, height = 0, canvasScale = 0, outlineWidth = 0, lineSpacing = 0;
+    const Font* font = nullptr;
+    bool operator==(const FitKey&) const = default;
+  };
+  FitKey fitKey_;
   int fitPx_ = 0;
-  std::string cacheKey_;
+  RasterKey cacheKey_;
   Font::Raster raster_;
   float rasterScale_ = 1;
 };

@@ -15,14 +15,17 @@ bool TextMesh::Refresh() {
   if (!font) font = Font::Default();
   if (!font || text.empty()) {
     raster_ = {};
-    cacheKey_.clear();
+    cacheKey_ = {};
     return false;
   }
-  const std::string key = text + '\x1f' + std::to_string(fontSize) + ':' + std::to_string(lineSpacing) + ':' +
-                          std::to_string(static_cast<int>(alignment)) + ':' +
-                          std::to_string(reinterpret_cast<std::uintptr_t>(font.get()));
-  if (key != cacheKey_) {
-    cacheKey_ = key;
+  RasterKey& k = cacheKey_;
+  if (k.text != text || k.fontSize != fontSize || k.lineSpacing != lineSpacing || k.alignment != alignment ||
+      k.font != font.get()) {
+    k.text = text;
+    k.fontSize = fontSize;
+    k.lineSpacing = lineSpacing;
+    k.alignment = alignment;
+    k.font = font.get();
     const auto lines = font->WrapLines(fontSize, text, 0);
     raster_ = font->Rasterize(fontSize, lines, alignment, lineSpacing);
     rasterScale_ = 1;

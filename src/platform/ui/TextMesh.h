@@ -42,7 +42,15 @@ class TextMesh : public Component {
  private:
   void Draw();
   bool Refresh();
-  std::string cacheKey_;
+  // What the raster was made from, compared field by field (a steady frame allocates nothing).
+  struct RasterKey {
+    std::string text;
+    int fontSize = 0;
+    float lineSpacing = 0;
+    Font::LineAlignment alignment{};
+    const Font* font = nullptr;
+  };
+  RasterKey cacheKey_;
   Font::Raster raster_;
   float rasterScale_ = 1;  // raster pixels per font pixel
   int drawerToken_ = 0;

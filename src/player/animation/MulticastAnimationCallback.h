@@ -1,8 +1,10 @@
 // MulticastAnimationCallback: the callbacks registered at one frame of a clip, called in
 // registration order as one. A copy is a snapshot: callbacks added while it is being called
-// wait for the next time.
+// wait for the next time. Copies share the list until one of them adds to it, so taking and
+// calling a copy in a frame allocates nothing.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/animation/AnimationEvent.h"
@@ -15,10 +17,10 @@ class MulticastAnimationCallback {
   MulticastAnimationCallback() = default;
   explicit MulticastAnimationCallback(AnimationCallback callback) { Add(std::move(callback)); }
 
-  bool empty() const { return callbacks_.empty(); }
+  bool empty() const { return !callbacks_ || callbacks_->empty(); }
   explicit operator bool() const { return !empty(); }
-  int size() const { return static_cast<int>(callbacks_.size()); }
-  const std::vector<AnimationCallback>& callbacks() const { return callbacks_; }
+  int size() const { return callbacks_ ? static_cast<int>(callbacks_->size()) : 0; }
+  const std::vector<AnimationCallback>& callbacks() const;
 
   // True when an equal callback (same target and operation) is already in.
   bool Contains(const AnimationCallback& callback) const;
@@ -28,7 +30,8 @@ class MulticastAnimationCallback {
   void operator()(const engine::AnimationEvent& event) const;
 
  private:
-  std::vector<AnimationCallback> callbacks_;
+  // Shared with copies and with a call in progress; copied before a change while shared.
+  std::shared_ptr<std::vector<AnimationCallback>> callbacks_;
 };
 
 }  // namespace cw

@@ -96,10 +96,17 @@ TEST_F(AudioDeviceTest, ThePlayedSamplesReachTheOutputAtTheClipsSpeed) {
   const std::string d = AudioDevice::description();  // "disk 44100 Hz"
   const int rate = std::stoi(d.substr(d.find(' ') + 1));
   auto clip = Tone(0.2f);  // 22050 Hz mono: resampled to the output's rate and two channels
-  AudioDevice::Play(*clip, 1.0f, false, 1.0f);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  AudioDevice::Play(*clip, 2.0f, false, 1.0f);  // twice the speed: half as long
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // Each sound is mixed to its end, then some silence after it, however busy the machine is.
+  const auto playToTheEnd = [&](float pitch) {
+    const AudioDevice::Voice v = AudioDevice::Play(*clip, pitch, false, 1.0f);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (AudioDevice::IsSounding(v) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(AudioDevice::IsSounding(v));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  };
+  playToTheEnd(1.0f);
+  playToTheEnd(2.0f);  // twice the speed: half as long
   AudioDevice::Close();
 
   std::ifstream in(file, std::ios::binary);

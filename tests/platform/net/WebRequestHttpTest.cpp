@@ -2,15 +2,16 @@
 // thread and frame it arrives, and how every kind of failure reads.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/Time.h"
+#include "support/ClosedLoopbackPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEngine.h"
 
@@ -119,12 +121,8 @@ TEST_F(WebRequestHttpTest, AnErrorStatusIsAProtocolErrorThatKeepsTheCodeAndBody)
 }
 
 TEST_F(WebRequestHttpTest, TransportFailuresAreConnectionErrorsWithAText) {
-  // A port that was just free: nothing listens there any more.
-  int closedPort;
-  {
-    LoopbackHttpServer gone;
-    closedPort = gone.port();
-  }
+  // A port held bound but not listening: the connection is refused.
+  cw::test::ClosedLoopbackPort closed;
   LoopbackHttpServer slow([](const HttpRecord&) {
     HttpReply r{200, "late"};
     r.delay = 4s;
@@ -139,7 +137,7 @@ TEST_F(WebRequestHttpTest, TransportFailuresAreConnectionErrorsWithAText) {
     std::shared_ptr<WebRequest> request;
     const char* fragment;
   } cases[] = {
-      {WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/"), "connect"},
+      {WebRequest::Get(closed.Url("/")), "connect"},
       {WebRequest::Get(slow.Url("/")), "Timeout"},
       {WebRequest::Get(rude.Url("/")), "server"},
       {WebRequest::Get("http://host.invalid/"), "resolve"},
@@ -219,33 +217,40 @@ TEST_F(WebRequestHttpTest, AnHttpsPeerWithAnUntrustedCertificateIsRefused) {
                            " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " + key +
                            " -out " + cert + " >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl command here";
-  int port;
-  {
-    LoopbackHttpServer probe;  // a port that is free now
-    port = probe.port();
-  }
-  const std::string accept = "127.0.0.1:" + std::to_string(port);
-  const char* argv[] = {"openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key", key.c_str(),
-                        "-www", "-quiet", nullptr};
+  // The server picks its own port and says which once it listens ("ACCEPT 127.0.0.1:<port>").
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  const char* argv[] = {"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key", key.c_str(),
+                        "-www", nullptr};
   pid_t server = 0;
-  ASSERT_EQ(posix_spawnp(&server, "openssl", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  // Wait until it listens.
-  bool listening = false;
-  for (int i = 0; i < 100 && !listening; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    listening = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    if (!listening) std::this_thread::sleep_for(20ms);
+  const int spawned = posix_spawnp(&server, "openssl", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ASSERT_EQ(spawned, 0);
+  std::string said;
+  int port = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (port == 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{out[0], POLLIN, 0};
+    if (::poll(&p, 1, 200) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+    const size_t at = said.find("ACCEPT 127.0.0.1:");
+    if (at != std::string::npos && said.find('\n', at) != std::string::npos)
+      port = std::atoi(said.c_str() + at + std::strlen("ACCEPT 127.0.0.1:"));
   }
+  const bool listening = port != 0;
   auto request = listening ? WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/")->SendWebRequest() : nullptr;
   if (request) StepUntilDone(request);
   ::kill(server, SIGTERM);
   ::waitpid(server, nullptr, 0);
-  ASSERT_TRUE(listening) << "openssl s_server did not start";
+  ::close(out[0]);
+  ASSERT_TRUE(listening) << "openssl s_server did not start: " << said;
   ASSERT_TRUE(request->isDone());
   EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
   EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();

@@ -98,5 +98,29 @@ TEST(AnimationCallbackTest, MulticastCallsInOrderOnASnapshot) {
   EXPECT_FALSE(list.Contains(AnimationCallback("one", [] {})));
 }
 
+TEST(AnimationCallbackTest, ACopyIsASnapshotAndACallOutlivesTheListItCameFrom) {
+  std::vector<int> calls;
+  MulticastAnimationCallback list(AnimationCallback("one", [&] { calls.push_back(1); }));
+  const MulticastAnimationCallback copy = list;
+  list.Add(AnimationCallback("two", [&] { calls.push_back(2); }));
+  EXPECT_EQ(copy.size(), 1);
+  EXPECT_EQ(list.size(), 2);
+  copy(engine::AnimationEvent{});
+  EXPECT_EQ(calls, (std::vector<int>{1}));
+
+  // The first callback ends the entry it was called from (as a character's end clears its
+  // events): the pass goes on with the list it started with.
+  calls.clear();
+  auto owner = std::make_unique<MulticastAnimationCallback>();
+  owner->Add(AnimationCallback("end", [&] {
+    calls.push_back(0);
+    owner.reset();
+  }));
+  owner->Add(AnimationCallback("after", [&] { calls.push_back(1); }));
+  (*owner)(engine::AnimationEvent{});
+  EXPECT_EQ(calls, (std::vector<int>{0, 1}));
+  EXPECT_EQ(owner, nullptr);
+}
+
 }  // namespace
 }  // namespace cw
