@@ -35,6 +35,8 @@ function fail(message) {
 }
 
 const asked = [];
+// Set once the browser runs: from then on its console is written out, whatever happens.
+let consoleStarted = false;
 
 function serve(file) {
   return new Promise((resolve) => {
@@ -344,8 +346,8 @@ async function takesSheetFrames(page, cdp, url) {
 }
 
 async function main() {
-  if (!existsSync(page_file)) fail(`${page_file} is missing: build it with cmake --build --preset web`);
-  if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot`);
+  if (!existsSync(page_file)) fail(`${page_file} is missing: build it with scripts/build-web`);
+  if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot (scripts/web-test builds it)`);
   const plans = botRoute(desktop);
   await mkdir(out, { recursive: true });
   const server = await serve(page_file);
@@ -358,6 +360,7 @@ async function main() {
            '--autoplay-policy=no-user-gesture-required'],
   });
   const log = [];
+  consoleStarted = true;
   try {
     const context = await browser.newContext({ viewport: VIEW, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
     const page = await context.newPage();
@@ -384,6 +387,7 @@ async function main() {
 
 main().catch((e) => {
   console.error('browser test failed: ' + e.message);
-  console.error(`(the page's console is in ${path.join(out, 'console.log')})`);
+  const consoleFile = path.join(out, 'console.log');
+  if (consoleStarted && existsSync(consoleFile)) console.error(`(the page's console is in ${consoleFile})`);
   process.exit(1);
 });
