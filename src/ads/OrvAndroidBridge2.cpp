@@ -4,6 +4,7 @@
 #include "platform/java/AndroidJavaClass.h"
 #include "platform/java/AndroidJavaProxy.h"
 #include "platform/java/JavaException.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/log/Log.h"
 
 namespace cw {
@@ -28,6 +29,13 @@ OrvAndroidBridge2::~OrvAndroidBridge2() = default;
 
 engine::AndroidJavaClass* OrvAndroidBridge2::JavaClass() {
   if (_androidJavaClass) return _androidJavaClass.get();
+  // Where there is no Java at all (a web page) the SDK cannot be there: said once, as news.
+  if (!engine::JavaRuntime::Supported()) {
+    static bool said = false;
+    if (!said) Log::Info("orv: no native ads SDK on this platform; the ads answer not ready");
+    said = true;
+    return nullptr;
+  }
   try {
     _androidJavaClass = std::make_unique<engine::AndroidJavaClass>(AndroidBridge);
   } catch (const engine::JavaException& e) {

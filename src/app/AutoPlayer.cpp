@@ -187,7 +187,7 @@ void AutoPlayer::OnLevelEnded(const LevelOutcome& outcome, int roundsLeft) {
   }
 }
 
-bool AutoPlayer::StartPanelReady() const {
+bool AutoPlayer::StartPanelReady() {
   if (!HavePanels()) return true;
   const UIBase* start = ShownPanel(UIPanelEnum::UIStartPanel);
   // A player waits for the start-up logo to fade before tapping, as for the loading bar.

@@ -76,6 +76,9 @@ class AutoPlayer {
   // The descendant of go (or go) named name, depth first; null when none is.
   static engine::GameObject* FindNamed(engine::GameObject& go, const std::string& name);
   static engine::Vector2 ScreenCentre(const engine::GameObject& go);
+  // True when the start panel is up, settled and the playfield free to tap (the web page reports
+  // the start panel from then on, as the bot taps from then on).
+  static bool StartPanelReady();
 
  private:
   enum class Phase {
@@ -104,8 +107,6 @@ class AutoPlayer {
   void Lift();
   // A new level's player: everything read of the last level goes.
   void ForgetLevel();
-  // True when the start panel is up, settled and the playfield free to tap.
-  bool StartPanelReady() const;
   void EndPanel();
 
   engine::ObjectRef<PlayerController> player_;

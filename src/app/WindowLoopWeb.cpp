@@ -36,7 +36,16 @@ struct Loop {
 // What the page can see of the game after each frame (the browser test reads it): the frame count,
 // the active scene, the primary pointer and the touches held; the player; the interface.
 // clang-format off
-EM_JS(void, ReportFrame, (int frame, const char* scene, float x, float y, int held, int touches), {
+// The frame's own time (the game's update and drawing, in ms) and the time since the last frame
+// (the browser's pace), each the last one and an average over the last 60 frames.
+EM_JS(void, ReportFrame, (int frame, const char* scene, float x, float y, int held, int touches, float workMs,
+                          float intervalMs), {
+  var t = Module.charmwalkFrameMs || (Module.charmwalkFrameMs = {work: 0, interval: 0, workAverage: 0, intervalAverage: 0, n: 0});
+  var k = Math.min(++t.n, 60);
+  t.work = workMs;
+  t.interval = intervalMs;
+  t.workAverage += (workMs - t.workAverage) / k;
+  t.intervalAverage += (intervalMs - t.intervalAverage) / k;
   Module.charmwalkFrames = frame;
   Module.charmwalkScene = UTF8ToString(scene);
   Module.charmwalkPointer = {x: x, y: y, held: held !== 0, touches: touches};
@@ -92,7 +101,12 @@ void ReportInterfaceState() {
       if (engine::GameObject* go = AutoPlayer::FindNamed(shown->gameObject(), buttonName)) button = AutoPlayer::ScreenCentre(*go);
       break;
     }
-    if (UIBase* start = ui->IsPanelActive(UIPanelEnum::UIStartPanel) ? ui->GetPanelTrans(UIPanelEnum::UIStartPanel) : nullptr) {
+    // The start panel counts once it is drawn and takes a tap, as for the bot: not while the
+    // loading panel or the logo still cover it.
+    UIBase* start = ui->IsPanelActive(UIPanelEnum::UIStartPanel) && AutoPlayer::StartPanelReady()
+                        ? ui->GetPanelTrans(UIPanelEnum::UIStartPanel)
+                        : nullptr;
+    if (start) {
       if (engine::GameObject* go = AutoPlayer::FindNamed(start->gameObject(), "UIText_Level"))
         if (const UIText* text = go->GetComponent<UIText>()) levelText = text->text;
       if (panel.empty()) panel = PanelName(UIPanelEnum::UIStartPanel);
@@ -118,15 +132,17 @@ void Frame(void* arg) {
     return;
   }
   const float fixed = FixedFrameTime();
-  const float dt = fixed > 0 ? fixed : std::chrono::duration<float>(now - loop.last).count();
+  const float interval = std::chrono::duration<float>(now - loop.last).count();
+  const float dt = fixed > 0 ? fixed : interval;
   loop.last = now;
   loop.app->Frame(dt);
   loop.window->Swap();
+  const float workMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
   if (loop.framesLeft > 0) --loop.framesLeft;
   engine::Scene* active = loop.app->engine().activeScene();
   const engine::Vector2 pointer = engine::Input::mousePosition();
   ReportFrame(++frames, active ? active->name().c_str() : "", pointer.x, pointer.y,
-              engine::Input::GetMouseButton(0) ? 1 : 0, engine::Input::touchCount());
+              engine::Input::GetMouseButton(0) ? 1 : 0, engine::Input::touchCount(), workMs, interval * 1000.0f);
   ReportPlayerState();
   ReportInterfaceState();
 }

@@ -35,6 +35,8 @@ function fail(message) {
 }
 
 const asked = [];
+// Set once the browser runs: from then on its console is written out, whatever happens.
+let consoleStarted = false;
 
 function serve(file) {
   return new Promise((resolve) => {
@@ -46,9 +48,14 @@ function serve(file) {
       } else if (req.url === '/' || req.url.startsWith('/charmwalk.html')) {
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
         res.end(await readFile(file));
-      } else if (req.url === '/favicon.ico') {
-        res.writeHead(204);
-        res.end();
+      } else if (req.url.startsWith('/sandboxed.html')) {
+        // The page inside a sandboxed frame, as ad containers hold it: scripts run, but the
+        // frame has no origin of its own, so IndexedDB refuses.
+        const inner = '/charmwalk.html' + req.url.slice('/sandboxed.html'.length);
+        res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+        res.end('<!doctype html><html><body style="margin:0">' +
+                `<iframe sandbox="allow-scripts" src="${inner}" style="border:0;width:${VIEW.width}px;height:${VIEW.height}px"></iframe>` +
+                '</body></html>');
       } else {
         res.writeHead(404);
         res.end();
@@ -66,6 +73,11 @@ async function waitFrames(page, more, timeout = 60000) {
 
 async function loadGame(page, url) {
   await page.goto(url);
+  await gameStarts(page);
+}
+
+// The game in a page or a frame has drawn 30 frames (or has said why it cannot).
+async function gameStarts(page) {
   await page.waitForFunction(() => (Module.charmwalkFrames || 0) > 0 || window.charmwalkLog.some((l) => /abort|page error/i.test(l)),
     null, { timeout: 120000 });
   const broken = await page.evaluate(() => window.charmwalkLog.filter((l) => /abort|page error/i.test(l)));
@@ -317,6 +329,62 @@ async function playsARound(page, cdp, url, plans) {
   console.log(`play: after a reload the start panel says "${keptText}" and the store holds ${keptCoins} coins`);
 }
 
+// A page without storage still plays, and says once, in words on the screen, that the progress
+// will not be kept; its saves do not warn. `open` loads it (in its own browser context) and gives
+// the page and the frame the game runs in.
+async function playsWithoutStorage(name, open) {
+  const { page, game, log } = await open();
+  await gameStarts(game);
+  const [storage, reason] = await game.evaluate(() => [Module.charmwalkStorage, Module.charmwalkStorageReason]);
+  if (storage !== 'memory') fail(`${name}: the store is on "${storage}", not in memory`);
+  const notice = await game.evaluate(() => {
+    const n = document.getElementById('charmwalk-notice');
+    if (!n) return null;
+    const r = n.getBoundingClientRect();
+    return { text: n.textContent, shown: r.width > 0 && r.height > 0 && getComputedStyle(n).opacity > 0.5 };
+  });
+  if (!notice || !notice.shown || !/progress will not be kept/i.test(notice.text)) {
+    fail(`${name}: no notice on the screen that the progress will not be kept (${JSON.stringify(notice)})`);
+  }
+  await startPanel(game);
+  await page.touchscreen.tap(VIEW.width / 2, VIEW.height * 0.7);
+  await game.waitForFunction(() => Module.charmwalkPlayer && Module.charmwalkPlayer.walking, null, { timeout: 20000 })
+    .catch(() => fail(`${name}: the tap on the start panel did not start her walk`));
+  // Saves go to memory without a word each.
+  for (let i = 0; i < 3; ++i) {
+    await game.evaluate((v) => Module.ccall('charmwalk_prefs_set_string', null, ['string', 'string'], ['WebTestToken', v]), 'memory-' + i);
+    await waitFrames(game, 2);
+  }
+  const back = await game.evaluate(() => Module.ccall('charmwalk_prefs_get_string', 'string', ['string'], ['WebTestToken']));
+  if (back !== 'memory-2') fail(`${name}: the store in memory lost a write ("${back}")`);
+  const said = log.filter((l) => /no storage for the page/.test(l)).length;
+  const saveWarnings = log.filter((l) => /saving the preferences|IndexedDB failed/i.test(l)).length;
+  if (said !== 1 || saveWarnings !== 0) fail(`${name}: said ${said} times that there is no storage, warned ${saveWarnings} times on saving`);
+  console.log(`storage, ${name} (${reason}): plays from memory; on screen: "${notice.text}"`);
+  await page.context().close();
+}
+
+async function contextWithConsole(browser, init) {
+  const context = await browser.newContext({ viewport: VIEW, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+  return { page, log };
+}
+
+// What the page's console and requests showed over the whole run: game errors as errors, the
+// rest as logs, nothing asked for that is not there, and no error per Java call.
+function checkHonestConsole(log, missing) {
+  if (missing.length) fail('the page asked for files that are not there: ' + missing.join(', '));
+  const javaErrors = log.filter((l) => l.includes('AndroidBridge not exit'));
+  if (javaErrors.length) fail(`${javaErrors.length} Java bridge errors in the console, as: ${javaErrors[0]}`);
+  const mislevelled = log.filter((l) => /^\[(warning|error)\] \[info\]/.test(l) || /^\[(log|warning)\] \[error\]/.test(l) ||
+                                        /^\[(log|error)\] \[warning\]/.test(l));
+  if (mislevelled.length) fail(`${mislevelled.length} game log lines at the wrong level, as: ${mislevelled[0]}`);
+  console.log('console: the game\'s lines at their own levels, no missing file, one line for the absent Java');
+}
+
 // The browser's pictures beside the desktop's at the same frames: the page steps 10 ms a frame (as
 // the desktop's --screenshot runs) and holds at each frame to be taken; the start tap goes down in
 // the frame after the first and lifts five frames later, as the desktop's script has it.
@@ -344,8 +412,8 @@ async function takesSheetFrames(page, cdp, url) {
 }
 
 async function main() {
-  if (!existsSync(page_file)) fail(`${page_file} is missing: build it with cmake --build --preset web`);
-  if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot`);
+  if (!existsSync(page_file)) fail(`${page_file} is missing: build it with scripts/build-web`);
+  if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot (scripts/web-test builds it)`);
   const plans = botRoute(desktop);
   await mkdir(out, { recursive: true });
   const server = await serve(page_file);
@@ -358,11 +426,14 @@ async function main() {
            '--autoplay-policy=no-user-gesture-required'],
   });
   const log = [];
+  consoleStarted = true;
   try {
     const context = await browser.newContext({ viewport: VIEW, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
     const page = await context.newPage();
+    const missing = [];
     page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
     page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
+    page.on('response', (r) => { if (r.status() === 404) missing.push(r.url()); });
     const cdp = await context.newCDPSession(page);
     const started = Date.now();
     await loadGame(page, url);
@@ -374,6 +445,27 @@ async function main() {
     await takesSheetFrames(page, cdp, url);
     await loadGame(page, url);
     await playsARound(page, cdp, url, plans);
+    const frameMs = await page.evaluate(() => Module.charmwalkFrameMs);
+    if (!frameMs || !(frameMs.workAverage > 0) || !(frameMs.intervalAverage >= frameMs.workAverage * 0.5)) {
+      fail('the page reports no frame time: ' + JSON.stringify(frameMs));
+    }
+    console.log(`frame time: ${frameMs.workAverage.toFixed(1)} ms of work a frame, one every ${frameMs.intervalAverage.toFixed(1)} ms`);
+    checkHonestConsole(log, missing);
+    await playsWithoutStorage('no IndexedDB', async () => {
+      const { page: p, log: l } = await contextWithConsole(browser, () => {
+        for (const name of ['indexedDB', 'webkitIndexedDB', 'mozIndexedDB', 'msIndexedDB']) {
+          Object.defineProperty(window, name, { get: () => undefined, configurable: true });
+        }
+      });
+      await p.goto(url);
+      return { page: p, game: p, log: l };
+    });
+    await playsWithoutStorage('a sandboxed frame', async () => {
+      const { page: p, log: l } = await contextWithConsole(browser);
+      await p.goto(url.replace('/charmwalk.html', '/sandboxed.html'));
+      const frame = await (await p.waitForSelector('iframe')).contentFrame();
+      return { page: p, game: frame, log: l };
+    });
     console.log('browser test passed');
   } finally {
     await writeFile(path.join(out, 'console.log'), log.join('\n') + '\n');
@@ -384,6 +476,7 @@ async function main() {
 
 main().catch((e) => {
   console.error('browser test failed: ' + e.message);
-  console.error(`(the page's console is in ${path.join(out, 'console.log')})`);
+  const consoleFile = path.join(out, 'console.log');
+  if (consoleStarted && existsSync(consoleFile)) console.error(`(the page's console is in ${consoleFile})`);
   process.exit(1);
 });

@@ -40,16 +40,60 @@ function charmwalkClockFromQuery() {
   if (hold > 0) Module['charmwalkHoldAt'] = hold;
 }
 
+// Where the player's data lives: a folder on IndexedDB (IDBFS) when the browser gives the page
+// storage; a folder in memory when it has none (no IndexedDB) or refuses it (a sandboxed frame, a
+// private window's policy). Then the game plays as ever, the page says once on screen that the
+// progress will not be kept, and the store's writes copy nothing (StoreSyncWeb.cpp).
+function charmwalkIndexedDb() {
+  try {
+    if (typeof indexedDB !== 'undefined' && indexedDB) return indexedDB;
+    if (typeof window === 'object') return window.indexedDB || window.mozIndexedDB || window.webkitIndexedDB || window.msIndexedDB || null;
+  } catch (e) { /* the getter itself refused */ }
+  return null;
+}
+
+function charmwalkWithoutStorage(reason) {
+  Module['charmwalkStorage'] = 'memory';
+  Module['charmwalkStorageReason'] = reason;
+  console.warn('charmwalk: no storage for the page (' + reason + '): progress is kept in memory only');
+  if (typeof document === 'undefined' || !document.body) return;
+  var notice = document.createElement('div');
+  notice.id = 'charmwalk-notice';
+  notice.textContent = 'Your progress will not be kept: this browser gives the page no storage.';
+  notice.setAttribute('role', 'status');
+  notice.style.cssText = 'position:fixed;left:8px;right:8px;top:8px;padding:10px 12px;border-radius:8px;' +
+    'background:rgba(0,0,0,0.72);color:#fff;font:15px sans-serif;text-align:center;pointer-events:none;' +
+    'transition:opacity 1s;z-index:10';
+  document.body.appendChild(notice);
+  // Long enough to read; it lets taps through to the game meanwhile.
+  setTimeout(function () { notice.style.opacity = '0'; }, 8000);
+  setTimeout(function () { notice.remove(); }, 9000);
+}
+
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   charmwalkUnpack();
   charmwalkSettingsFromQuery();
   charmwalkClockFromQuery();
   FS.mkdir('/persist');
+  var memory = function (reason) {
+    charmwalkWithoutStorage(reason);
+    try { FS.unmount('/persist'); } catch (e) { /* not mounted */ }
+    FS.mount(MEMFS, {}, '/persist');
+    try { FS.mkdir('/persist/charmwalk'); } catch (e) { /* there already */ }
+  };
+  if (!charmwalkIndexedDb()) {
+    memory('no IndexedDB');
+    return;
+  }
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('charmwalk-persist');
   FS.syncfs(true, function (error) {
-    if (error) console.warn('charmwalk: the saved data could not be read: ' + error);
-    try { FS.mkdir('/persist/charmwalk'); } catch (e) { /* there already */ }
+    if (error) {
+      memory('IndexedDB refused: ' + (error.message || error));
+    } else {
+      Module['charmwalkStorage'] = 'indexeddb';
+      try { FS.mkdir('/persist/charmwalk'); } catch (e) { /* there already */ }
+    }
     removeRunDependency('charmwalk-persist');
   });
 }]);

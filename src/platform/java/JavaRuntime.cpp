@@ -182,6 +182,8 @@ bool JavaRuntime::IsRunning() {
   return s.vm != nullptr;
 }
 
+bool JavaRuntime::Supported() { return true; }
+
 std::string JavaRuntime::failure() {
   State& s = S();
   std::lock_guard lock(s.mutex);

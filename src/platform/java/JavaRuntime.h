@@ -30,6 +30,9 @@ class JavaRuntime {
   // is not retried.
   static bool EnsureStarted();
   static bool IsRunning();
+  // False where the platform has no Java at all (a web page): callers may say so once instead of
+  // failing at every call.
+  static bool Supported();
   // Why the JVM is not running; empty while it runs or before it was tried.
   static std::string failure();
 };

@@ -29,12 +29,14 @@ bool JavaRuntime::EnsureStarted() {
   if (!s.tried) {
     s.tried = true;
     s.failure = "a web page has no Java virtual machine";
-    Log::Warning("No Java runtime: " + s.failure);
+    Log::Info("No Java runtime: " + s.failure);
   }
   return false;
 }
 
 bool JavaRuntime::IsRunning() { return false; }
+
+bool JavaRuntime::Supported() { return false; }
 
 std::string JavaRuntime::failure() { return S().failure; }
 

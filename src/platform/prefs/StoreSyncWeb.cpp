@@ -1,6 +1,8 @@
 // The browser's StoreSync: the data folder is an IDBFS mount (set up by the page before main,
 // see src/app/web/pre.js); each write copies it to IndexedDB. One copy runs at a time; writes
-// during it are folded into one more copy after it.
+// during it are folded into one more copy after it. Without storage (the page keeps the folder in
+// memory, having said so once) there is nothing to copy to; a copy that fails is reported once,
+// not at every save.
 #include <emscripten.h>
 
 #include <string>
@@ -12,14 +14,17 @@ namespace engine {
 namespace {
 // clang-format off
 EM_JS(void, SyncPersistentFiles, (), {
-  if (typeof FS === 'undefined' || !FS.syncfs) return;
-  var state = Module.charmwalkSync || (Module.charmwalkSync = {running: false, again: false, done: 0});
+  if (typeof FS === 'undefined' || !FS.syncfs || Module.charmwalkStorage !== 'indexeddb') return;
+  var state = Module.charmwalkSync || (Module.charmwalkSync = {running: false, again: false, done: 0, failed: 0});
   if (state.running) { state.again = true; return; }
   state.running = true;
   FS.syncfs(false, function (error) {
     state.running = false;
-    if (error) console.warn('charmwalk: saving the preferences to IndexedDB failed: ' + error);
-    else state.done++;
+    if (error) {
+      if (state.failed++ === 0) console.warn('charmwalk: saving the preferences to IndexedDB failed: ' + error);
+    } else {
+      state.done++;
+    }
     if (state.again) { state.again = false; _charmwalk_sync_again(); }
   });
 });
