@@ -58,13 +58,12 @@ int Text::DrawnPixelSize(float canvasScale) {
   if (!resizeTextForBestFit || !f || !rt || text.empty()) return full;
   const Rect r = rt->rect();
   const int least = std::min(full, PixelSize(resizeTextMinSize, canvasScale));
-  std::string key = text;
-  key += '\x1f' + std::to_string(full) + ':' + std::to_string(least) + ':' + std::to_string(r.width) + ':' +
-         std::to_string(r.height) + ':' + std::to_string(canvasScale) + ':' + std::to_string(outlineWidth) + ':' +
-         std::to_string(static_cast<int>(horizontalOverflow)) + ':' + std::to_string(lineSpacing) + ':' +
-         std::to_string(reinterpret_cast<std::uintptr_t>(f));
-  if (key == fitKey_) return fitPx_;
-  fitKey_ = key;
+  // Compared field by field, so that a frame that changes nothing allocates nothing.
+  const FitInputs in{full, least, r.width, r.height, canvasScale, outlineWidth, lineSpacing,
+                     static_cast<int>(horizontalOverflow), f};
+  if (fitPx_ > 0 && in == fitInputs_ && text == fitText_) return fitPx_;
+  fitInputs_ = in;
+  fitText_ = text;
   // The largest size that fits; widths grow with the size, so halving the range finds it in a
   // few measurements (each new size opens the face once).
   int lo = least, hi = full;

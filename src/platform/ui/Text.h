@@ -55,7 +55,16 @@ class Text : public Graphic {
   Font* ResolveFont();
   bool FitsAt(Font& f, int px, float canvasScale);
   int OutlinePixels(int px, float canvasScale) const;
-  std::string fitKey_;
+  // What the last best fit was worked out for, and its result.
+  struct FitInputs {
+    int full = 0, least = 0;
+    float width = 0, height = 0, scale = 0, outline = 0, lineSpacing = 0;
+    int overflow = 0;
+    const Font* font = nullptr;
+    bool operator==(const FitInputs&) const = default;
+  };
+  FitInputs fitInputs_;
+  std::string fitText_;
   int fitPx_ = 0;
   std::string cacheKey_;
   Font::Raster raster_;
