@@ -58,14 +58,12 @@ int Text::DrawnPixelSize(float canvasScale) {
   if (!resizeTextForBestFit || !f || !rt || text.empty()) return full;
   const Rect r = rt->rect();
   const int least = std::min(full, PixelSize(resizeTextMinSize, canvasScale));
-  // Only a change of text or box measures again; the comparison allocates nothing.
-  if (fitKey_.text == text && fitKey_.full == full && fitKey_.least == least && fitKey_.width == r.width &&
-      fitKey_.height == r.height && fitKey_.canvasScale == canvasScale && fitKey_.outlineWidth == outlineWidth &&
-      fitKey_.overflow == static_cast<int>(horizontalOverflow) && fitKey_.lineSpacing == lineSpacing &&
-      fitKey_.font == f)
-    return fitPx_;
-  fitKey_ = FitKey{text, full, least, static_cast<int>(horizontalOverflow), r.width, r.height, canvasScale,
-                   outlineWidth, lineSpacing, f};
+  // Compared field by field, so that a frame that changes nothing allocates nothing.
+  const FitInputs in{full, least, r.width, r.height, canvasScale, outlineWidth, lineSpacing,
+                     static_cast<int>(horizontalOverflow), f};
+  if (fitPx_ > 0 && in == fitInputs_ && text == fitText_) return fitPx_;
+  fitInputs_ = in;
+  fitText_ = text;
   // The largest size that fits; widths grow with the size, so halving the range finds it in a
   // few measurements (each new size opens the face once).
   int lo = least, hi = full;

@@ -55,7 +55,7 @@ class Text : public Graphic {
   Font* ResolveFont();
   bool FitsAt(Font& f, int px, float canvasScale);
   int OutlinePixels(int px, float canvasScale) const;
-  // What a raster or a best fit was made from; compared field by field, so a frame that changes
+  // What the raster was made from; compared field by field, so a frame that changes
   // nothing allocates nothing.
   struct RasterKey {
     std::string text;
@@ -63,14 +63,16 @@ class Text : public Graphic {
     float lineSpacing = 0;
     const Font* font = nullptr;
   };
-  struct FitKey {
-    std::string text;
-    int full = 0, least = 0, overflow = 0;
-    float width = 0, height = 0, canvasScale = 0, outlineWidth = 0, lineSpacing = 0;
+  // What the last best fit was worked out for, and its result.
+  struct FitInputs {
+    int full = 0, least = 0;
+    float width = 0, height = 0, scale = 0, outline = 0, lineSpacing = 0;
+    int overflow = 0;
     const Font* font = nullptr;
-    bool operator==(const FitKey&) const = default;
+    bool operator==(const FitInputs&) const = default;
   };
-  FitKey fitKey_;
+  FitInputs fitInputs_;
+  std::string fitText_;
   int fitPx_ = 0;
   RasterKey cacheKey_;
   Font::Raster raster_;
