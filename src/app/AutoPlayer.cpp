@@ -542,9 +542,18 @@ void AutoPlayer::BeforeFrame(float frameTime) {
     Replan(*player, ahead);
   } else if (settled && !holding) {
     // Check the reckoning against what she has; a duel or a kiss that went otherwise re-plans.
+    // A row is behind her once she is past its end, or once she has entered every trigger she
+    // chose there (a duel won before the queen's entourage is passed).
+    auto entered = [](int id) {
+      const auto* e = dynamic_cast<const ColliderEntity*>(engine::Object::FindById(id));
+      return e && !e->gameObject().activeInHierarchy();
+    };
     AutoPlanner::State expected = plan_.after.front();
-    for (size_t i = 0; i < plan_.rows.size(); ++i)
-      if (plan_.rowEndZ[i] + lane.bodyRadius < z && i + 1 < plan_.after.size()) expected = plan_.after[i + 1];
+    for (size_t i = 0; i < plan_.rows.size(); ++i) {
+      const auto& ids = plan_.rows[i].ids;
+      const bool behind = plan_.rowEndZ[i] + lane.bodyRadius < z || (!ids.empty() && std::all_of(ids.begin(), ids.end(), entered));
+      if (behind && i + 1 < plan_.after.size()) expected = plan_.after[i + 1];
+    }
     if (expected.hearts != now.hearts || expected.followers != now.followers) Replan(*player, ahead);
   }
   if (!move->CanMove || holding) return;

@@ -90,6 +90,47 @@ TEST_F(PlayerControllerEncountersTest, FollowersShareOneParentAndTakeTheNextInde
   }
   p.Follow(nullptr);
   EXPECT_EQ(p.FollowNps.size(), 3u);
+  // One already following keeps his one place.
+  p.Follow(f[1]);
+  ASSERT_EQ(p.FollowNps.size(), 3u);
+  EXPECT_EQ(f[1]->FollowIndex, 1);
+}
+
+TEST_F(PlayerControllerEncountersTest, ASpotTouchedWhileAKissIsOnItsWayWaitsForIt) {
+  // The second man on her other side (the other kiss clip), and on the same side (the same clip,
+  // played again once the first has ended).
+  for (const float secondX : {3.4f, -4.4f}) {
+    SCOPED_TRACE(secondX);
+    NewWorld();
+    PlayerController& p = MakePlayer({.initHearts = 5});
+    NpcController& left = MakeNpc("Left", {-3.4f, 0, 10});
+    NpcController& right = MakeNpc("Right", {secondX, 0, 10});
+    ColliderEntity& leftSpot = MakeSpot(EntityType::男性NPC, left);
+    ColliderEntity& rightSpot = MakeSpot(EntityType::男性NPC, right);
+    p.OnColliderEntity(leftSpot);
+    EXPECT_EQ(p.kissPending.Get(), &left);
+    EXPECT_FALSE(leftSpot.gameObject().activeSelf());  // taken
+    // The other man's spot, a moment later: not taken, not used up.
+    p.OnColliderEntity(rightSpot);
+    EXPECT_EQ(p.curLookNpc.Get(), &left);
+    EXPECT_TRUE(rightSpot.gameObject().activeSelf());
+    EXPECT_EQ(p.spotWaiting.Get(), &rightSpot);
+    // The first kiss is blown (frame 18 of its clip): the waiting spot is taken, its kiss goes next.
+    for (int i = 0; i < 100 && p.HeartVal() == 5; ++i) Frames(1);
+    EXPECT_EQ(p.HeartVal(), 4);
+    EXPECT_FALSE(rightSpot.gameObject().activeSelf());
+    EXPECT_EQ(p.curLookNpc.Get(), &right);
+    EXPECT_EQ(p.kissPending.Get(), &right);
+    for (int i = 0; i < 200 && p.HeartVal() == 4; ++i) Frames(1);
+    Frames(60);
+    ASSERT_EQ(p.FollowNps.size(), 2u);
+    EXPECT_EQ(p.FollowNps[0].Get(), &left);
+    EXPECT_EQ(p.FollowNps[1].Get(), &right);
+    EXPECT_EQ(p.HeartVal(), 3);
+    Frames(100);  // both clips over: two kisses, two hearts
+    EXPECT_EQ(p.HeartVal(), 3);
+    EXPECT_FALSE(p.kissPending);
+  }
 }
 
 TEST_F(PlayerControllerEncountersTest, AKissCostsAHeartAndWinsTheManAfterTheStreamArrives) {
