@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "player/Road.h"
 
@@ -440,6 +441,14 @@ void Gallery::Show(int index) {
   if (GameObject* go = c.root.Get()) go->transform().set_position({0, item.state == "bridge1" ? 1.0f : 0.0f, 0});
   for (int k = 0; k < static_cast<int>(c.outfits.size()); ++k)
     if (GameObject* o = c.outfits[k].Get()) o->SetActive(k == item.outfit);
+  // The badge over the heroine's head is the title of the outfit shown, as in play.
+  if (GameObject* go = c.root.Get(); go && item.outfit >= 0)
+    if (engine::Transform* badge = go->transform().Find("Canvas/Title"))
+      if (auto* image = badge->gameObject().GetComponent<engine::Image>())
+        if (auto sprite = engine::Resources::Load<engine::Sprite>("UI/Sprites/Title" + std::to_string(item.outfit))) {
+          image->sprite = sprite;
+          image->SetNativeSize();
+        }
   for (const auto& ref : c.animators) {
     engine::Animator* a = ref.Get();
     if (!a || !a->runtimeAnimatorController()) continue;

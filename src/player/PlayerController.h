@@ -160,7 +160,8 @@ class PlayerController : public PlayerBase {
   // Followers that have gone (destroyed with their objects) leave the list.
   void PruneFollowers();
   // Finish stages (PlayerControllerFinish.cpp).
-  void MoveCameraToEnd();
+  void MoveCameraToEnd(const ColliderEntity* finish);
+  void LookOverTheArch(engine::Transform& view, const ColliderEntity& finish) const;
   void OnDance();
   void OnSitDown();
   void FanOutFollowers();

@@ -10,6 +10,9 @@
 #include "core/level/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/time/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/DOVirtual.h"
@@ -38,6 +41,21 @@ constexpr int kStepCode = 1;
 constexpr int kPlankCode = 2;
 constexpr float kColumnSpacing = 2.6f;
 constexpr float kFallLoseDistance = 5;
+
+// How far above and below her feet a follow slot looks for the road: more than a step of raised road.
+constexpr float kSlotRoadReach = 3;
+
+// The top of the road (a solid collider that no body carries: not a trigger, not her own) under
+// p within kSlotRoadReach of p's height; y is left alone when there is none.
+bool RoadTopBelow(const Vector3& p, float& y) {
+  const Vector3 from = p + Vector3(0, kSlotRoadReach, 0);
+  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, Vector3(0, -1, 0), 2 * kSlotRoadReach)) {
+    if (!hit.collider || hit.collider->isTrigger || hit.rigidbody()) continue;
+    y = hit.point.y;
+    return true;
+  }
+  return false;
+}
 
 Vector3 HandOr(const engine::ObjectRef<engine::Transform>& hand, const engine::Component& owner) {
   if (const engine::Transform* t = hand.Get()) return t->position();
@@ -163,7 +181,11 @@ void PlayerController::Follow(NpcController* npc) {
 Vector3 PlayerController::GetFollowVec(int index) const {
   const int row = index / 2 + 1;
   const float side = index % 2 == 0 ? -0.5f * SpaceX : 0.5f * SpaceX;
-  return transform().position() - transform().forward() * SpaceY * static_cast<float>(row) + Vector3(side, 1, 0);
+  Vector3 slot = transform().position() - transform().forward() * SpaceY * static_cast<float>(row) + Vector3(side, 0, 0);
+  // The characters' origin is at their feet: a slot stands on the road under it (on a slope or
+  // below a step the road lies higher or lower than her feet); over a gap, at her height.
+  RoadTopBelow(slot, slot.y);
+  return slot;
 }
 
 float PlayerController::GetFollowDis(int index) const { return glm::distance(transform().position(), GetFollowVec(index)); }

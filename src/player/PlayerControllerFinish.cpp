@@ -3,12 +3,17 @@
 // stair) or dances on the last step she reached; the win carries the multiplier of the blocks.
 // Each stage starts when the tween of the one before completes.
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
 #include "player/PlayerCamera.h"
@@ -41,6 +46,22 @@ constexpr float kCameraMoveTime = 1;
 constexpr float kGatherTime = 0.2f;
 constexpr float kFaceTime = 0.1f;
 constexpr float kRayLift = 15;
+// The gathering round her seat, in the finish view's own terms (angles from the line behind her as
+// the view sees her, to either side): a near rank beside her, then a far rank behind her, both
+// narrow enough for an upright phone's picture and small enough for the podium.
+struct GatherSpot {
+  float radius;
+  float angle;
+};
+constexpr GatherSpot kGatherSpots[] = {{1.9f, 45}, {1.9f, 65}, {1.9f, 85}, {3.1f, 30}, {3.1f, 14}, {3.1f, 46}};
+// Each left-hand follower draws how far back the next ones stand, a little.
+constexpr float kGatherJitter = 0.15f;
+// The finish view clears the top of the finish arch by this much when it looks over it.
+constexpr float kArchClearance = 0.3f;
+// ... swinging up round her no further than this, in degrees above the level.
+constexpr float kMaxViewElevation = 80;
+// Where the finish view aims at her: about her chest.
+constexpr float kViewAimHeight = 1.6f;
 
 // The row of blocks: the StageEndMultiple siblings of the first one found, in child order.
 std::vector<StageEndMultiple*> BlockRow() {
@@ -122,16 +143,17 @@ void PlayerController::OnInEnd(ColliderEntity& entity) {
   const float speed = move && move->MoveSpeed > 0 ? move->MoveSpeed : 0;
   if (speed <= 0) LogOnce("MoveSpeed", "no forward speed (PlayerMovePart.MoveSpeed); she is put at the top at once");
   const float time = speed > 0 ? glm::distance(transform().position(), target) / speed : 0;
-  engine::DOMove(transform(), target, time).OnComplete([self, complete] {
+  engine::ObjectRef<ColliderEntity> line(&entity);
+  engine::DOMove(transform(), target, time).OnComplete([self, complete, line] {
     PlayerController* p = self.Get();
     if (!p) return;
-    p->MoveCameraToEnd();
+    p->MoveCameraToEnd(line.Get());
     if (complete) p->OnSitDown();
     else p->OnDance();
   });
 }
 
-void PlayerController::MoveCameraToEnd() {
+void PlayerController::MoveCameraToEnd(const ColliderEntity* finish) {
   engine::Camera* endCam = EndCamera.Get();
   PlayerCamera* cam = PCamera.Get();
   if (!endCam || !cam) {
@@ -139,7 +161,63 @@ void PlayerController::MoveCameraToEnd() {
     return;
   }
   endCam->transform().SetParent(nullptr, true);
+  if (finish) LookOverTheArch(endCam->transform(), *finish);
   cam->MoveRotateTarget(endCam, nullptr, kCameraMoveTime);
+}
+
+// The finish view keeps its pose behind her, but one that stands before the finish line would see
+// her through the arch and its banner when she stops on a low step: it then swings up round the
+// point it aims at, keeping its distance and heading, until its line of sight to her feet passes
+// over the arch (or it stands beyond the line).
+void PlayerController::LookOverTheArch(engine::Transform& view, const ColliderEntity& finish) const {
+  const engine::Transform& lineTr = finish.transform();
+  const engine::Transform& root = lineTr.parent() ? *lineTr.parent() : lineTr;
+  bool any = false;
+  engine::Bounds arch;
+  for (const engine::MeshRenderer* r : root.gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Bounds b = r->worldBounds();
+    if (!any) arch = b;
+    else {
+      arch.Encapsulate(b.min());
+      arch.Encapsulate(b.max());
+    }
+    any = true;
+  }
+  if (!any) return;
+
+  Vector3 across = transform().forward();
+  across.y = 0;
+  if (glm::length(across) <= engine::math::kEpsilon) return;
+  across = glm::normalize(across);
+  const Vector3 line = lineTr.position();
+  const Vector3 feet = transform().position();
+  if (glm::dot(feet - line, across) <= 0) return;  // she has not passed the line
+
+  auto seesHer = [&](const Vector3& at) {
+    const float camSide = glm::dot(at - line, across);
+    if (camSide >= kArchClearance) return true;  // beyond the line: nothing of the arch between
+    const float t = camSide / (camSide - glm::dot(feet - line, across));
+    const Vector3 cross = at + (feet - at) * t;
+    return cross.x < arch.min().x || cross.x > arch.max().x || cross.y >= arch.max().y + kArchClearance;
+  };
+  const Vector3 start = view.position();
+  if (seesHer(start)) return;
+
+  const Vector3 aim = feet + Vector3(0, kViewAimHeight, 0);
+  const Vector3 offset = start - aim;
+  const float distance = glm::length(offset);
+  Vector3 flat(offset.x, 0, offset.z);
+  if (distance <= engine::math::kEpsilon || glm::length(flat) <= engine::math::kEpsilon) return;
+  flat = glm::normalize(flat);
+  const float from = glm::degrees(std::asin(std::clamp(offset.y / distance, -1.0f, 1.0f)));
+  for (float elevation = from + 1; elevation <= kMaxViewElevation; elevation += 1) {
+    const float e = glm::radians(elevation);
+    const Vector3 at = aim + (flat * std::cos(e) + Vector3(0, std::sin(e), 0)) * distance;
+    if (!seesHer(at) && elevation < kMaxViewElevation) continue;
+    view.set_position(at);
+    view.set_rotation(engine::math::LookRotation(glm::normalize(aim - at)));
+    return;
+  }
 }
 
 void PlayerController::OnDance() {
@@ -177,22 +255,37 @@ void PlayerController::OnSitDown() {
 void PlayerController::FanOutFollowers() {
   PruneFollowers();
   const Vector3 centre = transform().position();
-  int right = 0;
-  int left = 0;
-  float radius = 5;
+  // Behind her as the finish view sees her, and its right: the view stands where the camera goes.
+  Vector3 toView = engine::math::kForward * -1.0f;
+  if (const engine::Camera* endCam = EndCamera.Get()) toView = endCam->transform().position() - centre;
+  else if (const PlayerCamera* cam = PCamera.Get()) toView = cam->transform().position() - centre;
+  toView.y = 0;
+  if (glm::length(toView) <= engine::math::kEpsilon) toView = engine::math::kForward * -1.0f;
+  const Vector3 back = -glm::normalize(toView);
+  const Vector3 right = glm::normalize(glm::cross(engine::math::kUp, back));
+
+  constexpr int kSpots = static_cast<int>(std::size(kGatherSpots));
+  int onRight = 0;
+  int onLeft = 0;
+  float jitter = 0;
   for (std::size_t k = 0; k < FollowNps.size(); ++k) {
     NpcController* f = FollowNps[k].Get();
-    float angle = 0;
+    float side = 1;
+    int j = 0;
     if (k % 2 == 0) {
-      angle = 50 + 15 * static_cast<float>(right++);
+      j = onRight++;
     } else {
-      angle = -90 + 15 * static_cast<float>(left++);
-      radius = engine::Random::Range(5.0f, 5.6f);  // kept for the next ones until the next odd place
+      side = -1;
+      j = onLeft++;
+      jitter = engine::Random::Range(0.0f, kGatherJitter);  // kept for the next ones until the next left-hand one
     }
-    const Vector3 spot = centre + engine::math::AngleAxis(angle, engine::math::kUp) * engine::math::kForward * radius + Vector3(0, 1, 0);
+    // Past the spots of both ranks the later ones share them.
+    const GatherSpot& g = kGatherSpots[j % kSpots];
+    const float a = glm::radians(g.angle);
+    const Vector3 spot = centre + (right * (side * std::sin(a)) + back * std::cos(a)) * g.radius + back * jitter;
     f->IsFollow = false;
     engine::Transform& ft = f->transform();
-    ft.LookAt(spot);
+    if (glm::length(spot - ft.position()) > engine::math::kEpsilon) ft.LookAt(spot);
     engine::ObjectRef<NpcController> ref(f);
     engine::DOMove(ft, spot, kGatherTime).OnComplete([ref, centre] {
       NpcController* n = ref.Get();
@@ -201,7 +294,7 @@ void PlayerController::FanOutFollowers() {
       const Vector3 look = Vector3(centre.x, t.position().y, centre.z) - t.position();
       auto cheer = [ref] {
         if (NpcController* m = ref.Get())
-          if (engine::Animator* a = m->PAnimator.Get()) a->SetInteger("end", engine::Random::Range(1, 4));
+          if (engine::Animator* an = m->PAnimator.Get()) an->SetInteger("end", engine::Random::Range(1, 4));
       };
       if (glm::length(look) > engine::math::kEpsilon)
         engine::DORotateQuaternion(t, engine::math::LookRotation(glm::normalize(look)), kFaceTime).OnComplete(cheer);

@@ -10,6 +10,7 @@
 #include "support/ExpectNear.h"
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Prefab.h"
+#include "platform/physics/BoxCollider.h"
 #include "player/PlayerControllerFixture.h"
 #include "track/NpcController.h"
 
@@ -64,15 +65,43 @@ class PlayerControllerEncountersTest : public test::PlayerControllerFixture {
 
 TEST_F(PlayerControllerEncountersTest, FollowSlotsPairUpInRowsBehindHer) {
   PlayerController& p = MakePlayer();
-  ExpectNear(p.GetFollowVec(0), {-2, 1, -4});
-  ExpectNear(p.GetFollowVec(1), {2, 1, -4});
-  ExpectNear(p.GetFollowVec(2), {-2, 1, -8});
-  ExpectNear(p.GetFollowVec(3), {2, 1, -8});
-  EXPECT_NEAR(p.GetFollowDis(2), std::sqrt(4.0f + 1 + 64), 1e-4f);
+  // With no road under them, the slots stand at her feet's height.
+  ExpectNear(p.GetFollowVec(0), {-2, 0, -4});
+  ExpectNear(p.GetFollowVec(1), {2, 0, -4});
+  ExpectNear(p.GetFollowVec(2), {-2, 0, -8});
+  ExpectNear(p.GetFollowVec(3), {2, 0, -8});
+  EXPECT_NEAR(p.GetFollowDis(2), std::sqrt(4.0f + 64), 1e-4f);
   // Rows go behind her as she turns; the side offset stays along world x.
   p.transform().set_position({10, 0, 0});
   p.transform().set_eulerAngles({0, 90, 0});
-  ExpectNear(p.GetFollowVec(1), {10 - 4 + 2, 1, 0});
+  ExpectNear(p.GetFollowVec(1), {10 - 4 + 2, 0, 0});
+}
+
+TEST_F(PlayerControllerEncountersTest, AFollowSlotStandsOnTheRoadUnderIt) {
+  // A slab of road whose top lies at `top` under the first slot (x -2, z -4), or a trigger there.
+  struct Case {
+    const char* what;
+    float top;
+    bool trigger;
+    float expected;
+  } cases[] = {
+      {"road a little lower (downhill behind her)", -0.6f, false, -0.6f},
+      {"road higher (uphill behind her)", 0.8f, false, 0.8f},
+      {"the road below a step she has climbed", -2.6f, false, -2.6f},
+      {"a trigger is no road", 0.5f, true, 0},
+      {"road too far below: over a gap", -5, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewWorld();
+    PlayerController& p = MakePlayer();
+    GameObject* road = GameObject::Create("Road");
+    road->transform().set_position({-2, c.top - 0.5f, -4});
+    road->transform().set_localScale({3, 1, 3});
+    road->AddComponent<engine::BoxCollider>()->isTrigger = c.trigger;
+    ExpectNear(p.GetFollowVec(0), {-2, c.expected, -4});
+    EXPECT_NEAR(p.GetFollowVec(1).y, 0, 1e-4f);  // nothing under the other side
+  }
 }
 
 TEST_F(PlayerControllerEncountersTest, FollowersShareOneParentAndTakeTheNextIndex) {

@@ -1,5 +1,5 @@
 // PlayerController, the finish: a stair of length 15 over a row of blocks, built by 7 followers
-// (complete: she sits down beyond the top among the other two, with the largest multiplier) or by
+// (complete: she sits down beyond the top, the other two gathering by her, with the largest multiplier) or by
 // 3 (she dances on the third step, with the multiplier of the block under her); no followers; the
 // fan-out repeating for a seed. Frames run at 0.02 s.
 #include <gtest/gtest.h>
@@ -107,17 +107,24 @@ TEST_F(PlayerControllerFinishTest, SevenFollowersCompleteTheStairAndTheOtherTwoG
   EXPECT_EQ(p.EndCamera->transform().parent(), nullptr);  // the view went to the finish camera
   EXPECT_FALSE(camera_->Isfollow);
   Frames(20);
-  // The first left in the list on her right at 50 degrees and radius 5, the second on her left
-  // at -90 degrees, at a radius drawn from 5..5.6.
+  // The two left gather beside her on the podium, on her feet's level: the first on the right
+  // of the finish view, the second on its left, both a little behind her as the view sees her,
+  // close enough for the podium and the picture.
   const Vector3 at = p.transform().position();
-  const float a = glm::radians(50.0f);
-  ExpectNear(followers_[0]->transform().position(), at + Vector3(5 * std::sin(a), 1, 5 * std::cos(a)));
-  const Vector3 left = followers_[1]->transform().position() - at;
-  EXPECT_NEAR(left.z, 0, 1e-3f);
-  EXPECT_NEAR(left.y, 1, 1e-3f);
-  EXPECT_GE(-left.x, 5.0f);
-  EXPECT_LE(-left.x, 5.6f);
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(followers_[i]->IsFollow);
+  Vector3 toView = p.EndCamera->transform().position() - at;
+  toView.y = 0;
+  toView = glm::normalize(toView);
+  const Vector3 right = glm::normalize(glm::cross(engine::math::kUp, -toView));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Vector3 d = followers_[i]->transform().position() - at;
+    EXPECT_NEAR(d.y, 0, 1e-3f);
+    EXPECT_GE(glm::length(d), 1.9f - 1e-3f);
+    EXPECT_LE(glm::length(d), 2.1f);
+    EXPECT_LT(glm::dot(d, toView), 0);  // behind her
+    EXPECT_GT(glm::dot(d, right) * (i == 0 ? 1 : -1), 1.2f);
+    EXPECT_FALSE(followers_[i]->IsFollow);
+  }
 }
 
 TEST_F(PlayerControllerFinishTest, ThreeFollowersLeaveTheStairShortAndSheDancesOnTheThirdStep) {
@@ -175,14 +182,14 @@ class PlayerControllerFanOutSeedTest : public PlayerControllerFinishTest {
     p.OnColliderEntity(MakeFinish());
     RunUntilWon(level);
     Frames(20);
-    return -(followers_[1]->transform().position() - p.transform().position()).x;
+    return glm::distance(followers_[1]->transform().position(), p.transform().position());
   }
 };
 
 TEST_F(PlayerControllerFanOutSeedTest, ASeedRepeatsTheDraws) {
   const float first = LeftRadius(42);
-  EXPECT_GE(first, 5.0f);
-  EXPECT_LE(first, 5.6f);
+  EXPECT_GT(first, 1.9f);  // the near rank, and a little further back
+  EXPECT_LE(first, 2.1f);
   // A second world in this process, the same seed.
   NewWorld();
   blocks_.clear();

@@ -48,9 +48,10 @@ def build_meshes():
     m["ChestM"] = g.lathe(MALE_CHEST, 10, sz=0.68)
     m["HipsF"] = g.lathe(FEMALE_HIPS, 10, sz=0.74)
     m["HipsM"] = g.lathe(MALE_HIPS, 10, sz=0.7)
-    # A boxy hoodie over the whole chest, hanging below the waist.
-    m["Hoodie"] = g.lathe([(0.56, 0.0), (0.53, 0.1), (0.49, 0.22), (0.43, 0.285), (0.2, 0.27), (-0.2, 0.25),
-                           (-0.3, 0.235), (-0.32, 0.0)], 10, sz=0.78)
+    # A soft hoodie over the chest, following her figure and hanging just below the waist: loose
+    # enough to be plain, fitted enough that she still reads as a young woman from behind.
+    m["Hoodie"] = g.lathe([(0.56, 0.0), (0.54, 0.085), (0.50, 0.19), (0.44, 0.262), (0.36, 0.255), (0.26, 0.24),
+                           (0.04, 0.195), (-0.22, 0.215), (-0.3, 0.21), (-0.32, 0.0)], 10, sz=0.76)
     # Dress tops end under the arms: bare shoulders.
     m["Bodice"] = g.lathe([(0.40, 0.0), (0.39, 0.2)] + [(y, r + 0.018) for y, r in FEMALE_CHEST[5:9]] +
                           [(-0.22, 0.0)], 10, sz=0.75)
@@ -282,9 +283,12 @@ def woman_body(skin, hair, long_hair=True, ponytail=True, bun=False, tie=(1.0, 0
         parts.append(Part("Mesh_HairLong", "Bip001 Head", "Ball", "Hair", hair, (0, 0.08, -0.2),
                           (0.25, 0.32, 0.11), (-8, 0, 0)))
     if ponytail:
-        parts += [Part("Mesh_HairTie", "Bip001 Ponytail", "Ball", "Hair", tie, (0, 0, 0), (0.07, 0.06, 0.07)),
-                  Part("Mesh_Ponytail", "Bip001 Ponytail", "Ball", "Hair", hair, (0, -0.22, -0.085),
-                       (0.115, 0.3, 0.105), (24.0, 0, 0))]
+        # Long, full and down past the shoulders: what tells her from a boy from behind, whatever she wears.
+        parts += [Part("Mesh_HairTie", "Bip001 Ponytail", "Ball", "Hair", tie, (0, 0, 0), (0.075, 0.065, 0.075)),
+                  Part("Mesh_Ponytail", "Bip001 Ponytail", "Ball", "Hair", hair, (0, -0.2, -0.08),
+                       (0.13, 0.28, 0.12), (22.0, 0, 0)),
+                  Part("Mesh_PonytailEnd", "Bip001 Ponytail", "Bead", "Hair", hair, (0, -0.56, -0.16),
+                       (0.105, 0.29, 0.095), (12.0, 0, 0))]
     if bun:
         parts.append(Part("Mesh_Bun", "Bip001 Ponytail", "Ball", "Hair", hair, (0, 0.02, 0.05), (0.15, 0.13, 0.14)))
     parts += [Part("Mesh_Chest", "Bip001 Spine1", "ChestF", "Skin", skin),
@@ -355,18 +359,24 @@ def player_outfits():
         return [Part("Mesh_Necklace", N, "Ring", "Sparkle", color, (0, 0.02, 0.015), (0.095 * size, 0.35, 0.085 * size),
                      (-18, 0, 0))]
 
-    grey = rgb(0.58, 0.6, 0.64)
-    denim = rgb(0.28, 0.4, 0.66)
+    # Title 0, the first step: a plain young woman in a soft grey hoodie and slim jeans, the hood
+    # down flat on her back under the ponytail, a little pink at the cuffs, the print and the trainers.
+    grey = rgb(0.66, 0.64, 0.7)
+    rose = rgb(1.0, 0.62, 0.74)
+    denim = rgb(0.36, 0.5, 0.78)
     cloth0 = [Part("Mesh_Hoodie", S1, "Hoodie", "Cloth", grey),
-              Part("Mesh_Hood", S2, "Ball", "Cloth", rgb(0.52, 0.54, 0.58), (0, 0.27, -0.16), (0.2, 0.11, 0.12)),
-              Part("Mesh_Jeans", P, "HipsF", "Cloth", denim, (0, 0, 0), (1.06, 1.0, 1.06))]
+              Part("Mesh_Hood", S2, "Ball", "Cloth", rgb(0.6, 0.58, 0.64), (0, 0.17, -0.19), (0.17, 0.075, 0.06)),
+              Part("Mesh_Print", S1, "Bead", "Cloth", rose, (0, 0.3, 0.172), (0.075, 0.06, 0.02)),
+              Part("Mesh_Jeans", P, "HipsF", "Cloth", denim, (0, 0, 0), (1.04, 1.0, 1.04))]
     cloth0 += sleeves(grey)
     for side in (L, R):
-        cloth0 += [Part(f"Mesh_JeansThigh{side}", b(side, "Thigh"), "Limb", "Cloth", denim, (0, 0.05, 0),
-                        (0.128, 0.69, 0.128)),
+        cloth0 += [Part(f"Mesh_HoodieCuff{side}", b(side, "Forearm"), "Limb", "Cloth", rose, (0, 0.33, 0),
+                        (0.093, 0.04, 0.093)),
+                   Part(f"Mesh_JeansThigh{side}", b(side, "Thigh"), "Limb", "Cloth", denim, (0, 0.05, 0),
+                        (0.112, 0.69, 0.112)),
                    Part(f"Mesh_JeansCalf{side}", b(side, "Calf"), "Limb", "Cloth", denim, (0, 0.03, 0),
-                        (0.1, 0.56, 0.1))]
-    cloth0 += shoe_parts(rgb(0.95, 0.95, 0.95), big=True)
+                        (0.085, 0.56, 0.085))]
+    cloth0 += shoe_parts(rose)
 
     sun = rgb(1.0, 0.86, 0.35)
     cloth1 = dress(sun, "SkirtA") + [
@@ -448,7 +458,7 @@ def woman_dress(color, skirt, shoes, bodice=None, belt=None):
 def characters():
     out = {}
     hero_skin = SKIN[0]
-    hero = woman_body(hero_skin, rgb(0.42, 0.24, 0.15), long_hair=False)  # the ponytail is her long hair
+    hero = woman_body(hero_skin, rgb(0.5, 0.27, 0.15), long_hair=False)  # the ponytail is her long hair
     out["Player"] = character("Player", "Player", hero, player_outfits(), player_canvas())
 
     # Single men: smart casual and suits in blues and greys.
