@@ -127,7 +127,7 @@ Buffer Music() {
 // A gate that adds: a quick rising glockenspiel arpeggio with a breath of air behind it.
 Buffer Gate() {
   Buffer b(kRate, 0.55, false);
-  Whoosh(b, 0, 0.22, 0.25f, 1500, 6000, 11);
+  Whoosh(b, 0, 0.22, 0.1f, 1500, 6000, 11);
   const int notes[4] = {84, 88, 91, 96};
   for (int i = 0; i < 4; ++i) Glock(b, 0.005 + i * 0.045, notes[i], i == 3 ? 0.5f : 0.38f, i == 3 ? 0.22 : 0.12);
   Finish(b, 0.8f);
@@ -229,7 +229,7 @@ Buffer DuelWin() {
   top.release = 0.15;
   Render(b, top);
   for (int midi : {84, 88, 91}) Glock(b, 0.225, midi, 0.22f, 0.35);
-  Noise(b, 0.225, 0.5, 0.1f, 7, 10000, 5000, 71);
+  Noise(b, 0.225, 0.5, 0.06f, 7, 10000, 5000, 71);
   Finish(b, 0.8f);
   return b;
 }
@@ -355,7 +355,7 @@ Buffer Win() {
   const int sparkle[5] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i) Glock(b, 0.36 + i * 0.06, sparkle[i], 0.16f, 0.35);
   Kick(b, 0.36, 0.5f);
-  Noise(b, 0.36, 1.0, 0.18f, 4, 10000, 4000, 53);
+  Noise(b, 0.36, 1.0, 0.1f, 4, 10000, 4000, 53);
   Finish(b, 0.8f);
   return b;
 }

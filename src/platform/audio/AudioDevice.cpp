@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -14,6 +16,12 @@
 
 namespace engine {
 namespace {
+
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 256;
+// A voice stopped while it sounds fades out over this long instead of stopping dead, which
+// clicks; a replayed one-shot stops its last play many times a second in a duel.
+constexpr int kFadeMs = 12;
 
 // The mixer's copy of a clip at one pitch, in the output's format.
 struct Chunk {
@@ -30,9 +38,18 @@ struct State {
   std::string driver;
   unsigned nextSerial = 1;
   std::vector<unsigned> channelSerial;  // which voice each mixer channel is playing
+  // Per channel: whether a fade-out is still registered on it (main thread only).
+  std::array<bool, kMaxChannels> fading{};
+  int fadeFrames = 0;
   // By clip instance id, then pitch in thousandths.
   std::map<int, std::map<int, Chunk>> chunks;
 };
+
+// Per channel: output frames left of a fade-out; the mixer thread counts them down.
+std::array<std::atomic<int>, kMaxChannels>& FadeLeft() {
+  static std::array<std::atomic<int>, kMaxChannels> left{};
+  return left;
+}
 
 // Never destroyed: clips held by static caches may go after everything else at exit.
 State& S() {
@@ -40,8 +57,6 @@ State& S() {
   return *state;
 }
 
-constexpr int kInitialChannels = 32;
-constexpr int kMaxChannels = 256;
 
 int PitchKey(float pitch) { return static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 20.0f) * 1000.0f)); }
 
@@ -135,6 +150,45 @@ bool Owns(const AudioDevice::Voice& v) {
          s.channelSerial[v.channel] == v.serial && v.serial != 0;
 }
 
+// The mixer thread's fade of a stopped voice: a half cosine down to silence (no corner for the ear
+// to hear as a tick), then silence until the channel's expiry halts it. 16-bit output only (Stop
+// halts other formats at once).
+void FadeEffect(int, void* stream, int len, void* udata) {
+  auto* left = static_cast<std::atomic<int>*>(udata);
+  const State& s = S();
+  const int channels = std::max(1, s.channels);
+  auto* samples = static_cast<Sint16*>(stream);
+  const int frames = len / (2 * channels);
+  int n = left->load(std::memory_order_relaxed);
+  for (int f = 0; f < frames; ++f) {
+    const float u = n > 0 ? static_cast<float>(n) / static_cast<float>(s.fadeFrames) : 0.0f;
+    const float gain = 0.5f - 0.5f * std::cos(3.14159265f * u);
+    for (int c = 0; c < channels; ++c) {
+      Sint16& v = samples[f * channels + c];
+      v = static_cast<Sint16>(static_cast<float>(v) * gain);
+    }
+    if (n > 0) --n;
+  }
+  left->store(n, std::memory_order_relaxed);
+}
+
+// A free channel for a new voice, its old fade (if any) taken off first, or -1.
+int FreeChannel() {
+  State& s = S();
+  int ch = Mix_GroupAvailable(-1);
+  if (ch < 0 && static_cast<int>(s.channelSerial.size()) < kMaxChannels) {
+    // Every channel busy: a burst of effects; give the mixer more.
+    s.channelSerial.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(s.channelSerial.size()) * 2)), 0);
+    ch = Mix_GroupAvailable(-1);
+  }
+  if (ch < 0 || ch >= static_cast<int>(s.channelSerial.size())) return -1;
+  if (s.fading[ch]) {
+    Mix_UnregisterEffect(ch, FadeEffect);
+    s.fading[ch] = false;
+  }
+  return ch;
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 bool OpenSystem() {
@@ -154,6 +208,7 @@ bool OpenSystem() {
   const char* driver = SDL_GetCurrentAudioDriver();
   s.driver = driver ? driver : "unknown";
   s.channelSerial.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+  s.fadeFrames = std::max(1, s.rate * kFadeMs / 1000);
   s.system = true;
   Log::Info("Audio: " + AudioDevice::description());
   return true;
@@ -199,14 +254,11 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, float pitch, bool lo
   if (!s.system) return v;
   Mix_Chunk* chunk = ChunkFor(clip, pitch);
   if (!chunk) return v;
-  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  if (ch < 0 && static_cast<int>(s.channelSerial.size()) < kMaxChannels) {
-    // Every channel busy: a burst of effects; give the mixer more.
-    s.channelSerial.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(s.channelSerial.size()) * 2)), 0);
-    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  }
+  const int free = FreeChannel();
+  // The volume first: the mixer may start the channel before this function returns.
+  if (free >= 0) Mix_Volume(free, MixVolume(volume));
+  const int ch = free >= 0 ? Mix_PlayChannel(free, chunk, loop ? -1 : 0) : -1;
   if (ch < 0 || ch >= static_cast<int>(s.channelSerial.size())) return v;
-  Mix_Volume(ch, MixVolume(volume));
   s.channelSerial[ch] = v.serial;
   v.channel = ch;
   return v;
@@ -214,8 +266,21 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, float pitch, bool lo
 
 void AudioDevice::Stop(Voice voice) {
   if (!Owns(voice)) return;
-  Mix_HaltChannel(voice.channel);
-  S().channelSerial[voice.channel] = 0;
+  State& s = S();
+  const int ch = voice.channel;
+  s.channelSerial[ch] = 0;
+  if (s.format != AUDIO_S16SYS || Mix_Playing(ch) == 0 || Mix_Paused(ch) != 0) {
+    Mix_HaltChannel(ch);
+    return;
+  }
+  // Faded out by the mixer, then halted; the channel is not free for a new voice until then.
+  FadeLeft()[ch].store(s.fadeFrames, std::memory_order_relaxed);
+  if (!s.fading[ch]) s.fading[ch] = Mix_RegisterEffect(ch, FadeEffect, nullptr, &FadeLeft()[ch]) != 0;
+  if (!s.fading[ch]) {
+    Mix_HaltChannel(ch);
+    return;
+  }
+  Mix_ExpireChannel(ch, kFadeMs + 2);
 }
 
 void AudioDevice::Pause(Voice voice) {

@@ -1,12 +1,15 @@
 // The real output path through SDL_mixer, on SDL's "dummy" and "disk" drivers so that it runs on
 // machines without sound hardware: voices sound and stop, a stale voice cannot stop another
-// source's sound, a clip freed while it sounds is cut off safely, and samples reach the output.
+// source's sound, a clip freed while it sounds is cut off safely, samples reach the output, and a
+// voice stopped while it sounds fades out instead of clicking.
 #include "platform/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -58,6 +61,8 @@ TEST_F(AudioDeviceTest, AStaleVoiceCannotStopTheSoundOnItsReusedChannel) {
   auto clip = Tone(5.0f);
   AudioDevice::Voice first = AudioDevice::Play(*clip, 1.0f, false, 1.0f);
   AudioDevice::Stop(first);
+  // Its channel is free again once its fade-out is over.
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
   AudioDevice::Voice second = AudioDevice::Play(*clip, 1.0f, false, 1.0f);
   ASSERT_EQ(second.channel, first.channel);  // the mixer hands out the lowest free channel
   AudioDevice::Stop(first);
@@ -126,6 +131,46 @@ TEST_F(AudioDeviceTest, ThePlayedSamplesReachTheOutputAtTheClipsSpeed) {
   const double second = static_cast<double>(loud.back() - loud[split] + 1) / rate;
   EXPECT_NEAR(first, 0.2, 0.005);
   EXPECT_NEAR(second, 0.1, 0.005);
+}
+
+TEST_F(AudioDeviceTest, AVoiceStoppedWhileItSoundsFadesOutAndANewOneStartsAtOnce) {
+  cw::test::TempDir dir;
+  const std::string file = (dir / "out.raw").string();
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  OpenWith("disk");
+  ASSERT_FALSE(AudioDevice::isSilent());
+  auto clip = Tone(5.0f);
+  AudioDevice::Voice first = AudioDevice::Play(*clip, 1.0f, false, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  AudioDevice::Stop(first);
+  EXPECT_FALSE(AudioDevice::IsSounding(first));
+  // A replay while the old voice fades takes another channel.
+  AudioDevice::Voice again = AudioDevice::Play(*clip, 1.0f, false, 1.0f);
+  EXPECT_NE(again.channel, first.channel);
+  EXPECT_TRUE(AudioDevice::IsSounding(again));
+  AudioDevice::Stop(again);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  AudioDevice::Close();
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int> left;
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+    left.push_back(static_cast<std::int16_t>((static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i])));
+  size_t last = left.size();
+  while (last > 0 && std::abs(left[last - 1]) < 100) --last;
+  ASSERT_GT(last, 1000u) << "the tone never reached the output";
+  // The tone's last few milliseconds fall away: the final one is far quieter than the one before
+  // the fade began (a stop dead would leave the square wave at full height to its last sample).
+  auto peak = [&](size_t from, size_t to) {
+    int p = 0;
+    for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(left[i]));
+    return p;
+  };
+  const size_t ms = 44;  // output frames in a millisecond at 44100 Hz
+  EXPECT_GT(peak(last - 12 * ms, last - 8 * ms), 10000);
+  EXPECT_LT(peak(last - ms, last), 4000);
 }
 
 TEST_F(AudioDeviceTest, NoOutputMeansTheSilentDevice) {
