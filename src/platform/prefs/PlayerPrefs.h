@@ -11,6 +11,7 @@
 // Depends on SQLite and platform/log.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,9 +62,15 @@ class PlayerPrefs {
   static std::optional<Type> KeyType(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Nothing to do: every write is committed when it returns. Kept for callers that
-  // save at checkpoints.
-  static void Save();
+  // Every write is committed when it returns, unless the store could not take it (locked by
+  // another program, a full disk): such writes are kept in memory, read back by the getters and
+  // written with the next write, here, or at Close (which tries for a second, then says what is
+  // lost). True when nothing waits any more; waitMs is how long a lock is waited for.
+  static bool Save(int waitMs = 100);
+  // Writes kept in memory that the store has not taken yet.
+  static std::size_t UnsavedCount();
+  // Forgets them (a command that has told its user the write failed).
+  static void DropUnsaved();
   // The key's entry as the getters read it; none when the key is absent or its row holds a
   // value of another type than its own (a hand edit), which the getters read as the default.
   static std::optional<Entry> Read(std::string_view key);
