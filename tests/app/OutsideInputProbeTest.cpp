@@ -249,6 +249,13 @@ TEST(OutsideInputProbe, TheDataFolderLosesNothing) {
        {"coinCount\tstring\t1065\nlevel\tint\t8\n"}, nothingAside},
       {"a store whose rows cannot be read", Store("CREATE TABLE prefs (name TEXT, v);"), prefs, 0,
        {"is damaged (not a preference store: its rows cannot be read: no such column: key); moved it aside"}},
+      {"a folder where the store's log belongs",
+       [](const fs::path& dir) {
+         Store("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+               "INSERT INTO prefs VALUES ('level', 'int', 3);")(dir);
+         fs::create_directory(dir / "data/prefs.db-wal");
+       },
+       prefs, 0, {"cannot be written (prefs.db-wal is a folder, not a file)", "level\tint\t3\n"}},
       {"prefs set level 8 --float",
        Store("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
              "INSERT INTO prefs VALUES ('level', 'int', 3);"),

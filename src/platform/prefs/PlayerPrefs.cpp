@@ -353,7 +353,8 @@ OpenResult OpenCopy(Store& store, const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::copy_file(file, copy, ec);
   const std::filesystem::path log = file.string() + "-wal";
-  if (!ec && std::filesystem::exists(log)) std::filesystem::copy_file(log, copy.string() + "-wal", ec);
+  std::error_code none;
+  if (!ec && std::filesystem::is_regular_file(log, none)) std::filesystem::copy_file(log, copy.string() + "-wal", ec);
   if (!ec) result = OpenInto(store, copy.string(), false);
   else result.reason = "cannot copy it: " + ec.message();
   if (result.outcome != OpenOutcome::Ok) {
@@ -662,13 +663,23 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return fallBack("cannot create its folder: " + ec.message());
   // Nothing is written through a link planted in the data folder, over whatever it points at.
+  // A folder where one of its files belongs is named, rather than left to SQLite's words.
+  std::string folderPart;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     const std::filesystem::path part = name + suffix;
     if (std::filesystem::is_symlink(part, ec))
       return fallBack(part.filename().string() + " is a symbolic link, which the game does not write through");
+    if (folderPart.empty() && std::filesystem::is_directory(part, ec)) folderPart = part.filename().string();
   }
+  if (folderPart == file.filename().string()) return fallBack("a folder, not a file");
 
-  OpenResult result = OpenInto(store, name, false);
+  OpenResult result;
+  if (folderPart.empty()) {
+    result = OpenInto(store, name, false);
+  } else {
+    result.code = SQLITE_CANTOPEN;
+    result.reason = folderPart + " is a folder, not a file";
+  }
   // A store that is there but cannot be written now: keep playing with what it holds. Locked by
   // another program or on a full disk, what the game saves waits in memory for it; read-only (the
   // file, its folder or the file system), nothing of the run is saved.
@@ -686,7 +697,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
       store.reopen = true;
     } else {
       const int primary = first.code & 0xff;
-      unwritable = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM
+      unwritable = folderPart.empty() && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
                        ? "read-only file or folder"
                        : first.reason;
     }
