@@ -61,6 +61,9 @@ struct Store {
   bool pendingClear = false;
   bool reopen = false;     // db reads the stored values only; the file is opened again to write
   std::string waitReason;  // why writes wait, said once when they start to
+  // A store that did not take them is not asked again before this, so that a long lock costs a
+  // game at most one short wait a second.
+  std::chrono::steady_clock::time_point retryAt{};
 };
 
 // Made on first use and never destroyed, so calls from other statics' constructors or
@@ -468,8 +471,11 @@ int Apply(Store& store, std::string_view key, const std::optional<Value>& value)
 
 // Writes what waits in memory, in one transaction; true when nothing waits any more. A store read
 // from a stand-in (locked or full when it opened) is opened again first.
-bool Flush(Store& store, int busyMs) {
+bool Flush(Store& store, int busyMs, bool force = false) {
   if (!store.reopen && store.pending.empty() && !store.pendingClear) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now < store.retryAt) return false;
+  store.retryAt = now + std::chrono::seconds(1);
   if (store.reopen) {
     Store fresh;
     if (OpenInto(fresh, store.file.string(), false).outcome != OpenOutcome::Ok) return false;
@@ -479,6 +485,7 @@ bool Flush(Store& store, int busyMs) {
     fresh.waitReason = std::move(store.waitReason);
     CloseStore(store);
     store = std::move(fresh);
+    store.retryAt = now + std::chrono::seconds(1);
     if (store.readOnly) return false;  // opened, but it takes no writes after all
   }
   if (store.pending.empty() && !store.pendingClear) return true;
@@ -729,7 +736,7 @@ void PlayerPrefs::Close() {
   Store& store = TheStore();
   if (!store.db) return;
   const std::size_t waiting = store.pending.size() + (store.pendingClear ? 1 : 0);
-  if (waiting > 0 && !store.file.empty() && !Flush(store, kCloseTimeoutMs)) {
+  if (waiting > 0 && !store.file.empty() && !Flush(store, kCloseTimeoutMs, true)) {
     Log::Error("prefs: store " + store.file.string() + ": " + store.waitReason + "; " + std::to_string(waiting) +
                " value(s) kept in memory could not be written and are lost");
   }
@@ -835,7 +842,7 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save(int waitMs) {
   Store* store = Current();
-  return !store || Flush(*store, waitMs);
+  return !store || Flush(*store, waitMs, true);
 }
 
 void PlayerPrefs::DropUnsaved() {

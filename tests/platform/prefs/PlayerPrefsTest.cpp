@@ -400,6 +400,9 @@ TEST_F(PlayerPrefsTest, WritesToALockedStoreWaitInMemoryAndAreWrittenLater) {
 
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
+  // The game asks again a second after the last try; a save asks at once.
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::UnsavedCount(), 0u);
   PlayerPrefs::SetInt("newsound", 1);
   EXPECT_EQ(PlayerPrefs::UnsavedCount(), 0u);
   Reopen();
