@@ -61,6 +61,26 @@ Type InferType(std::string_view text) {
   return Type::String;
 }
 
+// The keys the game reads at fixed names, each with the one type its reader takes: a row of
+// another type reads as absent, and the game then writes its default over it.
+struct KeyReader {
+  std::string_view key;
+  Type type;
+};
+constexpr KeyReader kGameKeys[] = {
+    {"level", Type::Int},          {"coinCount", Type::String},          {"newsound", Type::Int},
+    {"newmusic", Type::Int},       {"newisVibrate", Type::Int},          {"newlanguageType", Type::Int},
+    {"newregistTime", Type::String}, {"newactivedays", Type::String},    {"level_complete", Type::String},
+    {"totalPlayInterCount", Type::Int}, {"totalPlayRewardCount", Type::Int}, {"totalplaytime", Type::String},
+    {"activedays", Type::String},  {"orv_config1data", Type::String},   {"orv_config2data", Type::String},
+};
+
+std::optional<Type> ReaderType(std::string_view key) {
+  for (const KeyReader& k : kGameKeys)
+    if (k.key == key) return k.type;
+  return std::nullopt;
+}
+
 const char* WithArticle(Type type) {
   switch (type) {
     case Type::Int: return "an int";
@@ -123,10 +143,25 @@ bool Writable(std::ostream& err) {
   return false;
 }
 
+// A write the store could not take at once (locked by another program, a full disk) is kept in
+// memory by the store; a command waits a second for it, and else says so and drops it.
+bool Saved(std::ostream& err) {
+  if (PlayerPrefs::Save(1000)) return true;
+  PlayerPrefs::DropUnsaved();
+  err << "prefs: the store at " << PlayerPrefs::FilePath().string() << " did not take the write (see above); nothing changed\n";
+  return false;
+}
+
 int Set(const std::string& key, const std::string& value, std::optional<Type> forced, std::ostream& err) {
   if (!Writable(err)) return 1;
   const std::optional<Type> existing = PlayerPrefs::KeyType(key);
-  const Type type = forced ? *forced : existing ? *existing : InferType(value);
+  const std::optional<Type> reader = ReaderType(key);
+  if (forced && reader && *forced != *reader) {
+    err << "prefs: the game reads \"" << key << "\" as " << WithArticle(*reader) << "; as " << WithArticle(*forced)
+        << " it would read as absent and be written over; nothing written\n";
+    return 2;
+  }
+  const Type type = forced ? *forced : reader ? *reader : existing ? *existing : InferType(value);
   std::string expected = value;
   if (type == Type::Int || type == Type::Float) {
     std::optional<int> asInt;
@@ -138,7 +173,9 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
     }
     if (!asInt && !asFloat) {
       err << "prefs: \"" << value << "\" is not " << (type == Type::Int ? "a 32-bit int" : "a float");
-      if (!forced) {
+      if (!forced && reader) {
+        err << ", and the game reads \"" << key << "\" as " << WithArticle(type);
+      } else if (!forced) {
         err << ", and key \"" << key << "\" holds " << (type == Type::Int ? "an int" : "a float")
             << " (--string changes its type)";
       }
@@ -155,6 +192,7 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
   } else {
     PlayerPrefs::SetString(key, value);
   }
+  if (!Saved(err)) return 1;
   // A failed write only logs; read it back so the tester is never told it worked.
   Type storedType = Type::String;
   const std::optional<std::string> stored = StoredText(key, storedType);
@@ -168,6 +206,7 @@ int Set(const std::string& key, const std::string& value, std::optional<Type> fo
 int Reset(std::ostream& out, std::ostream& err) {
   if (!Writable(err)) return 1;
   PlayerPrefs::DeleteAll();
+  if (!Saved(err)) return 1;
   if (!PlayerPrefs::List().empty()) {
     err << "prefs: could not reset the store\n";
     return 1;

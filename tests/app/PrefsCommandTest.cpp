@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -182,14 +183,42 @@ TEST_F(PrefsCommandTest, SetKeepsTheTypeOfAnExistingKey) {
 }
 
 TEST_F(PrefsCommandTest, AForcedTypeWins) {
-  Seed([] { PlayerPrefs::SetString("coinCount", "5"); });
-  EXPECT_EQ(Run({"set", "coinCount", "7", "--int"}).code, 0);
+  Seed([] { PlayerPrefs::SetString("note", "5"); });
+  EXPECT_EQ(Run({"set", "note", "7", "--int"}).code, 0);
   EXPECT_EQ(Run({"set", "answer", "42", "--string"}).code, 0);
   EXPECT_EQ(Run({"set", "ratio", "2", "--float"}).code, 0);
   EXPECT_EQ(Run({"list"}).out,
             "answer\tstring\t42\n"
-            "coinCount\tint\t7\n"
+            "note\tint\t7\n"
             "ratio\tfloat\t2\n");
+}
+
+// A key the game reads takes only the type its reader reads: another would read as absent, and
+// the game would write its default over it.
+TEST_F(PrefsCommandTest, AKeyTheGameReadsTakesOnlyItsReadersType) {
+  Seed([] {
+    PlayerPrefs::SetInt("level", 8);
+    PlayerPrefs::SetString("coinCount", "1065");
+  });
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"set", "level", "8", "--float"},
+       "prefs: the game reads \"level\" as an int; as a float it would read as absent and be written over; nothing written\n"},
+      {{"set", "coinCount", "7", "--int"},
+       "prefs: the game reads \"coinCount\" as a string; as an int it would read as absent and be written over; nothing written\n"},
+      {{"set", "level", "abc"}, "prefs: \"abc\" is not a 32-bit int, and the game reads \"level\" as an int; nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(Run({"list"}).out, "coinCount\tstring\t1065\nlevel\tint\t8\n");
+  // Without a type the reader's is taken, even for a key not stored yet.
+  EXPECT_EQ(Run({"set", "newregistTime", "1700000000"}).code, 0);
+  EXPECT_THAT(Run({"list"}).out, ::testing::HasSubstr("newregistTime\tstring\t1700000000\n"));
 }
 
 TEST_F(PrefsCommandTest, AValueNotOfTheKeysTypeIsRefusedAndNothingWritten) {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "InputFile.h"
 #include "Themes.h"
 #include "TrackBuilder.h"
 #include "TrackReader.h"
+#include "platform/resources/FileContents.h"
 
 namespace cw::levels {
 
@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 bool ReadFile(const fs::path& path, std::string& out, std::string& error) { return InputFile::Read(path, out, error); }
 
+// Written whole or not at all, with the reason when not (a full disk, a file-size limit).
 bool WriteFile(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) std::fprintf(stderr, "%s: cannot be written\n", path.string().c_str());
-  return static_cast<bool>(out);
+  std::string why;
+  if (engine::WriteFileContents(path, text, why)) return true;
+  std::fprintf(stderr, "%s: %s\n", path.string().c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace

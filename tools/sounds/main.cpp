@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path table = args[0];
   const std::filesystem::path outDir = args[1];
 
+  std::error_code kind;
+  if (std::filesystem::is_directory(table, kind)) {
+    std::cerr << table.string() << ": a folder, not a file\n";
+    return 1;
+  }
   std::ifstream in(table, std::ios::binary);
   if (!in) {
     std::cerr << table.string() << ": cannot read\n";

@@ -40,6 +40,7 @@
 #include "core/config/BasicConfig.h"
 #include "core/config/Language.h"
 #include "core/config/MusicData.h"
+#include "platform/resources/FileContents.h"
 
 namespace {
 
@@ -60,14 +61,11 @@ int Usage(std::string_view problem) {
   return 2;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// The file's bytes, or nothing with why ("a folder, not a file", "cannot be read: ...").
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::string& why) {
+  const auto text = engine::ReadFileContents(path, why);
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 template <typename Table>
@@ -118,9 +116,10 @@ int main(int argc, char** argv) {
     return Usage("unknown table '" + *table + "'");
   }
 
-  const auto input = ReadFile(paths[0]);
+  std::string why;
+  const auto input = ReadFile(paths[0], why);
   if (!input) {
-    std::cerr << "charmwalk-tables: cannot read " << paths[0] << "\n";
+    std::cerr << "charmwalk-tables: cannot read " << paths[0] << ": " << why << "\n";
     return 2;
   }
   if (*table == cw::BasicConfig::TableName) return Run<cw::BasicConfig>(command, paths, *input);

@@ -43,7 +43,7 @@ Pools* Pools::Instance() {
   if (instance && !instance->IsDestroying()) return instance;
   auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Pool");
   if (!prefab) {
-    engine::Log::Error("Pools: the pool template \"Prefab/Pool\" is missing");
+    engine::Log::Error("Pools: the pool template \"Prefab/Pool\" is missing or was refused (see above)");
     return nullptr;
   }
   engine::GameObject* go = engine::GameObject::Instantiate(*prefab);

@@ -17,17 +17,46 @@ namespace {
 
 bool IsOgg(std::span<const std::uint8_t> bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0; }
 
+// The longest clip decoded: the game's music loops 16 s. A small file of silence can claim hours,
+// which would decode to gigabytes.
+constexpr int kMaxClipSeconds = 600;
+
 std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string& error) {
-  int channels = 0, rate = 0;
-  short* out = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
-  if (frames <= 0 || !out) {
-    if (out) free(out);
+  int failure = 0;
+  stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
+  if (!vorbis) {
     error = "not a readable OGG Vorbis stream";
     return nullptr;
   }
-  std::vector<std::int16_t> samples(out, out + static_cast<size_t>(frames) * channels);
-  free(out);
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  const int channels = info.channels;
+  const int rate = static_cast<int>(info.sample_rate);
+  if (channels < 1 || channels > 8 || rate <= 0 || rate > 192000) {
+    stb_vorbis_close(vorbis);
+    error = "not a readable OGG Vorbis stream";
+    return nullptr;
+  }
+  // Decoded a piece at a time, so that the ceiling holds whatever the stream claims of its length.
+  const std::size_t limit =
+      static_cast<std::size_t>(kMaxClipSeconds) * static_cast<std::size_t>(rate) * static_cast<std::size_t>(channels);
+  std::vector<std::int16_t> samples;
+  std::vector<short> piece(static_cast<std::size_t>(4096) * static_cast<std::size_t>(channels));
+  for (;;) {
+    const int frames =
+        stb_vorbis_get_samples_short_interleaved(vorbis, channels, piece.data(), static_cast<int>(piece.size()));
+    if (frames <= 0) break;
+    samples.insert(samples.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(frames) * channels);
+    if (samples.size() > limit) {
+      stb_vorbis_close(vorbis);
+      error = "longer than " + std::to_string(kMaxClipSeconds / 60) + " minutes";
+      return nullptr;
+    }
+  }
+  stb_vorbis_close(vorbis);
+  if (samples.empty()) {
+    error = "not a readable OGG Vorbis stream";
+    return nullptr;
+  }
   auto clip = AudioClip::FromSamples(std::move(samples), channels, rate);
   if (!clip) error = "OGG stream without samples";
   return clip;

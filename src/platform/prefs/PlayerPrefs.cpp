@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -31,9 +33,20 @@ constexpr std::array<const char*, kStatementCount> kStatementSql = {
     "SELECT key, type, value FROM prefs ORDER BY key",
 };
 
-// A store waiting for a busy lock (the prefs command run beside the game) waits this
-// long before the call fails.
-constexpr int kBusyTimeoutMs = 5000;
+// A store waiting for a busy lock (the prefs command run beside the game holds it for a few
+// milliseconds) waits this long; a longer lock (another program) does not stall start or play:
+// the write is kept in memory and made with a later one.
+constexpr int kBusyTimeoutMs = 100;
+// At Close, what is still kept in memory gets this long for its last try.
+constexpr int kCloseTimeoutMs = 1000;
+
+// A value set or deleted while the store could not take it.
+struct Value {
+  PlayerPrefs::Type type = PlayerPrefs::Type::Int;
+  long long i = 0;
+  double f = 0;
+  std::string s;
+};
 
 struct Store {
   sqlite3* db = nullptr;
@@ -41,6 +54,16 @@ struct Store {
   std::filesystem::path file;  // empty for the in-memory store
   bool readOnly = false;       // writes are skipped: said once, when it opened
   std::filesystem::path copy;  // the private copy a read-only store is read from, if any
+  // Writes the store could not take when they were made (locked by another program, a full disk,
+  // a file-size limit): read back by the getters, written with the next write or at Close. A key
+  // mapped to none was deleted; pendingClear: everything was deleted before them.
+  std::map<std::string, std::optional<Value>, std::less<>> pending;
+  bool pendingClear = false;
+  bool reopen = false;     // db reads the stored values only; the file is opened again to write
+  std::string waitReason;  // why writes wait, said once when they start to
+  // A store that did not take them is not asked again before this, so that a long lock costs a
+  // game at most one short wait a second.
+  std::chrono::steady_clock::time_point retryAt{};
 };
 
 // Made on first use and never destroyed, so calls from other statics' constructors or
@@ -83,6 +106,11 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+std::string ColumnTextOf(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 void CloseStore(Store& store) {
   for (sqlite3_stmt*& statement : store.statements) {
     sqlite3_finalize(statement);
@@ -115,6 +143,27 @@ int RunPragma(sqlite3* db, const char* sql, std::string* text) {
   return rc;
 }
 
+// What a failure means to a player, for the messages: locked, full and read-only by name,
+// anything else by SQLite's words and the system's.
+std::string Why(sqlite3* db, int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "it is locked by another program";
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "it is read-only";
+    default: break;
+  }
+  std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (db && sqlite3_system_errno(db) != 0) why += std::string(" (") + std::strerror(sqlite3_system_errno(db)) + ")";
+  return why;
+}
+
+// A failure that may pass (the lock is let go, room is made): the write waits in memory.
+bool Passes(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -128,6 +177,7 @@ enum class OpenMode { ReadWrite, ReadOnly };
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Failed;
   std::string reason;  // why it is damaged or failed
+  int code = SQLITE_OK;  // SQLite's code of the failure
 };
 
 // A file name as an SQLite URI: "%", "?" and "#" would otherwise be read as URI syntax.
@@ -146,6 +196,76 @@ std::string FileUri(const std::string& file, const char* query) {
   return uri + "?" + query;
 }
 
+// A `prefs` that is not the table the statements need (written by another version or by hand:
+// no primary key, a view, a typed value column) but whose rows read whole is rewritten as that
+// table, row by row, in one transaction. Only rows that cannot be read (no key or type column)
+// make it SQLITE_CORRUPT, so that the store is moved aside. Returns SQLite's code; why is set on
+// failure.
+int MigrateIfNeeded(sqlite3* db, std::string& why) {
+  sqlite3_stmt* statement = nullptr;
+  std::string kind;
+  if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    kind = ColumnTextOf(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  bool fits = kind == "table";
+  if (fits) {
+    // key the one primary key; type and value there; value of no declared type, so that an int
+    // stays an int.
+    int columns = 0, keys = 0;
+    bool keyIsKey = false, valueUntyped = false, hasType = false;
+    if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs')", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string name = ColumnTextOf(statement, 0), declared = ColumnTextOf(statement, 1);
+        const int pk = sqlite3_column_int(statement, 2);
+        ++columns;
+        if (pk > 0) ++keys;
+        if (name == "key") keyIsKey = pk == 1;
+        if (name == "type") hasType = true;
+        if (name == "value") valueUntyped = declared.empty();
+      }
+    }
+    sqlite3_finalize(statement);
+    fits = columns == 3 && keys == 1 && keyIsKey && hasType && valueUntyped;
+  }
+  if (fits) return SQLITE_OK;
+  // Later rows of a key win, as they would have been its later writes; ints and floats that a
+  // typed column turned into text are numbers again.
+  const std::string order = kind == "table" ? " ORDER BY rowid" : "";
+  const std::string sql =
+      "BEGIN IMMEDIATE;"
+      "DROP TABLE IF EXISTS prefs_migrated;"
+      "CREATE TABLE prefs_migrated (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+      "INSERT OR REPLACE INTO prefs_migrated (key, type, value) SELECT key, type, CASE"
+      " WHEN type = 'int' AND typeof(value) IN ('text', 'real') AND CAST(CAST(value AS INTEGER) AS TEXT) = CAST(value AS TEXT)"
+      "  THEN CAST(value AS INTEGER)"
+      " WHEN type = 'float' AND typeof(value) = 'text' AND value <> '' AND value NOT GLOB '*[^0-9eE.+-]*'"
+      "  THEN CAST(value AS REAL)"
+      " ELSE value END FROM prefs WHERE key IS NOT NULL AND type IS NOT NULL" +
+      order +
+      ";"
+      "DROP " + (kind == "view" ? std::string("VIEW") : std::string("TABLE")) + " prefs;"
+      "ALTER TABLE prefs_migrated RENAME TO prefs;"
+      "COMMIT;";
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) {
+    Log::Warning("prefs: the store's table was of another form; its rows are kept in the form this game writes");
+    return SQLITE_OK;
+  }
+  why = OneLine(message ? message : sqlite3_errstr(rc));
+  sqlite3_free(message);
+  const bool unreadable = (rc & 0xff) == SQLITE_ERROR;
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (unreadable) {
+    why = "not a preference store: its rows cannot be read: " + why;
+    return SQLITE_CORRUPT;
+  }
+  why = Why(db, rc);
+  return rc;
+}
+
 // Opens `file` (":memory:" for the in-memory store) into `store`, checks it and sets it
 // up. On anything but Ok the store is left closed.
 OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMode mode = OpenMode::ReadWrite) {
@@ -158,6 +278,7 @@ OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMo
   auto fail = [&](OpenOutcome outcome, std::string reason) {
     result.outcome = outcome;
     result.reason = OneLine(std::move(reason));
+    result.code = rc;
     for (sqlite3_stmt*& statement : store.statements) {
       sqlite3_finalize(statement);
       statement = nullptr;
@@ -168,13 +289,13 @@ OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMo
     sqlite3_close(db);
     return result;
   };
-  if (rc != SQLITE_OK) return fail(OpenOutcome::Failed, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) return fail(OpenOutcome::Failed, Why(db, rc));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   // Any step may be the first to read the file, and so the one to find it damaged.
   auto failStep = [&](int code) {
-    return fail(IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed, sqlite3_errmsg(db));
+    return fail(IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed, Why(db, code));
   };
   if (!inMemory) {
     std::string check;
@@ -187,8 +308,15 @@ OpenResult OpenInto(Store& store, const std::string& file, bool inMemory, OpenMo
     if (rc != SQLITE_OK) return failStep(rc);
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failStep(rc);
+    if (!inMemory) {
+      std::string why;
+      rc = MigrateIfNeeded(db, why);
+      if (rc != SQLITE_OK) return fail(IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, why);
+    }
   }
   for (int i = 0; i < kStatementCount; ++i) {
+    // Read-only, the writing statements are never used: a store that reads is enough.
+    if (readOnly && i != kSelect && i != kList) continue;
     rc = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &store.statements[i], nullptr);
     if (rc != SQLITE_OK) {
       // A table of that name with other columns: a database, but not a preference store. Read-only,
@@ -228,7 +356,8 @@ OpenResult OpenCopy(Store& store, const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::copy_file(file, copy, ec);
   const std::filesystem::path log = file.string() + "-wal";
-  if (!ec && std::filesystem::exists(log)) std::filesystem::copy_file(log, copy.string() + "-wal", ec);
+  std::error_code none;
+  if (!ec && std::filesystem::is_regular_file(log, none)) std::filesystem::copy_file(log, copy.string() + "-wal", ec);
   if (!ec) result = OpenInto(store, copy.string(), false);
   else result.reason = "cannot copy it: " + ec.message();
   if (result.outcome != OpenOutcome::Ok) {
@@ -320,21 +449,113 @@ T Lookup(const char* operation, std::string_view key, T fallback, Read read) {
   return read(Stored{*type, statement});
 }
 
-// Writes one row; the statement is its own transaction, so it is committed (and synced)
-// when the step returns.
-template <class Bind>
-void Upsert(const char* operation, std::string_view key, PlayerPrefs::Type type, Bind bindValue) {
+// Binds and steps the statement that writes (or, for none, deletes) one key. Returns SQLite's
+// code of the step, SQLITE_DONE when it was written.
+int Apply(Store& store, std::string_view key, const std::optional<Value>& value) {
+  sqlite3_stmt* statement = store.statements[value ? kUpsert : kDelete];
+  StatementUse use{statement};
+  int rc = BindText(statement, 1, key);
+  if (rc == SQLITE_OK && value) {
+    rc = sqlite3_bind_text(statement, 2, TypeTag(value->type), -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+      switch (value->type) {
+        case PlayerPrefs::Type::Int: rc = sqlite3_bind_int64(statement, 3, value->i); break;
+        // A NaN binds as NULL (SQLite has no NaN); FloatOf reads it back as NaN.
+        case PlayerPrefs::Type::Float: rc = sqlite3_bind_double(statement, 3, value->f); break;
+        case PlayerPrefs::Type::String: rc = BindText(statement, 3, value->s); break;
+      }
+    }
+  }
+  return rc == SQLITE_OK ? sqlite3_step(statement) : rc;
+}
+
+// Writes what waits in memory, in one transaction; true when nothing waits any more. A store read
+// from a stand-in (locked or full when it opened) is opened again first.
+bool Flush(Store& store, int busyMs, bool force = false) {
+  if (!store.reopen && store.pending.empty() && !store.pendingClear) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now < store.retryAt) return false;
+  store.retryAt = now + std::chrono::seconds(1);
+  if (store.reopen) {
+    Store fresh;
+    if (OpenInto(fresh, store.file.string(), false).outcome != OpenOutcome::Ok) return false;
+    fresh.file = store.file;
+    fresh.pending = std::move(store.pending);
+    fresh.pendingClear = store.pendingClear;
+    fresh.waitReason = std::move(store.waitReason);
+    CloseStore(store);
+    store = std::move(fresh);
+    store.retryAt = now + std::chrono::seconds(1);
+    if (store.readOnly) return false;  // opened, but it takes no writes after all
+  }
+  if (store.pending.empty() && !store.pendingClear) return true;
+  sqlite3_busy_timeout(store.db, busyMs);
+  bool ok = sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && store.pendingClear) {
+    StatementUse use{store.statements[kDeleteAll]};
+    ok = sqlite3_step(store.statements[kDeleteAll]) == SQLITE_DONE;
+  }
+  for (auto it = store.pending.begin(); ok && it != store.pending.end(); ++it) ok = Apply(store, it->first, it->second) == SQLITE_DONE;
+  ok = ok && sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok && sqlite3_get_autocommit(store.db) == 0) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
+  if (!ok) return false;
+  Log::Info("prefs: store " + store.file.string() + " takes writes again; " + std::to_string(store.pending.size()) +
+            " value(s) kept in memory are written");
+  store.pending.clear();
+  store.pendingClear = false;
+  store.waitReason.clear();
+  StoreSync::Written();
+  return true;
+}
+
+// A write the store cannot take now: kept in memory, said once until it is written.
+void Keep(Store& store, std::string_view key, const std::optional<Value>& value, const std::string& why) {
+  if (store.waitReason.empty()) {
+    store.waitReason = why;
+    Log::Warning("prefs: store " + store.file.string() + ": " + why +
+                 "; what the game saves is kept in memory and written when the store takes it");
+  }
+  if (key.data()) store.pending[std::string(key)] = value;
+}
+
+// Writes (or deletes) one key: at once when the store takes it, each statement its own
+// transaction and so committed (and synced) when the step returns; else kept in memory.
+void Write(const char* operation, std::string_view key, const std::optional<Value>& value) {
   Store* store = Current();
   if (!store || store->readOnly || !KeyFits(operation, key)) return;
-  sqlite3_stmt* statement = store->statements[kUpsert];
-  StatementUse use{statement};
-  if (BindText(statement, 1, key) != SQLITE_OK ||
-      sqlite3_bind_text(statement, 2, TypeTag(type), -1, SQLITE_STATIC) != SQLITE_OK ||
-      bindValue(statement, 3) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
-    LogFailure(operation, key, store->db);
+  // Earlier writes go first, so that the store never holds a later value under an older one.
+  if (!Flush(*store, kBusyTimeoutMs)) {
+    Keep(*store, key, value, store->waitReason.empty() ? "it cannot be written now" : store->waitReason);
     return;
   }
-  StoreSync::Written();
+  const int rc = Apply(*store, key, value);
+  if (rc == SQLITE_DONE) {
+    StoreSync::Written();
+    return;
+  }
+  if (Passes(rc) && !store->file.empty()) {
+    Keep(*store, key, value, Why(store->db, rc));
+    return;
+  }
+  Log::Error("prefs: " + std::string(operation) + " " + Quoted(key) + " failed: " + Why(store->db, rc));
+}
+
+// What waits in memory for a key: null when nothing does; else a value, or none when the key was
+// deleted.
+const std::optional<Value>* Waiting(const Store& store, std::string_view key) {
+  static const std::optional<Value> deleted;
+  if (auto it = store.pending.find(key); it != store.pending.end()) return &it->second;
+  return store.pendingClear ? &deleted : nullptr;
+}
+
+std::string TextOf(const Value& v) {
+  switch (v.type) {
+    case PlayerPrefs::Type::Int: return std::to_string(v.i);
+    case PlayerPrefs::Type::Float: return engine::FloatText(static_cast<float>(v.f));
+    case PlayerPrefs::Type::String: return v.s;
+  }
+  return {};
 }
 
 // SQLite stores a NaN as NULL; a float row holding NULL therefore reads back as NaN.
@@ -448,15 +669,49 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return fallBack("cannot create its folder: " + ec.message());
+  // Nothing is written through a link planted in the data folder, over whatever it points at.
+  // A folder where one of its files belongs is named, rather than left to SQLite's words.
+  std::string folderPart;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::filesystem::path part = name + suffix;
+    if (std::filesystem::is_symlink(part, ec))
+      return fallBack(part.filename().string() + " is a symbolic link, which the game does not write through");
+    if (folderPart.empty() && std::filesystem::is_directory(part, ec)) folderPart = part.filename().string();
+  }
+  if (folderPart == file.filename().string()) return fallBack("a folder, not a file");
 
-  OpenResult result = OpenInto(store, name, false);
-  // A store that is there but cannot be written (its folder is read-only, the file too, or the
-  // file system): keep playing with what it holds.
+  OpenResult result;
+  if (folderPart.empty()) {
+    result = OpenInto(store, name, false);
+  } else {
+    result.code = SQLITE_CANTOPEN;
+    result.reason = folderPart + " is a folder, not a file";
+  }
+  // A store that is there but cannot be written now: keep playing with what it holds. Locked by
+  // another program or on a full disk, what the game saves waits in memory for it; read-only (the
+  // file, its folder or the file system), nothing of the run is saved.
+  std::string unwritable;
   if (result.outcome == OpenOutcome::Failed && std::filesystem::is_regular_file(file, ec)) {
-    const std::string why = result.reason;
+    const OpenResult first = result;
     result = OpenInto(store, name, false, OpenMode::ReadOnly);
     if (result.outcome == OpenOutcome::Failed) result = OpenCopy(store, file);
-    if (result.outcome == OpenOutcome::Failed) result.reason = why + "; read-only: " + result.reason;
+    // Not to be moved aside on the word of a read it could not lock.
+    if (result.outcome == OpenOutcome::Damaged && Passes(first.code)) result.outcome = OpenOutcome::Failed;
+    if (result.outcome == OpenOutcome::Failed) {
+      result.reason = first.reason + "; read-only: " + result.reason;
+    } else if (result.outcome == OpenOutcome::Ok && Passes(first.code)) {
+      store.readOnly = false;
+      store.reopen = true;
+    } else {
+      const int primary = first.code & 0xff;
+      unwritable = folderPart.empty() && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
+                       ? "read-only file or folder"
+                       : first.reason;
+    }
+    if (store.reopen) {
+      store.file = file;
+      Keep(store, {}, std::nullopt, first.reason);
+    }
   }
   if (result.outcome == OpenOutcome::Damaged) {
     const std::string aside = MoveAsideName(file);
@@ -471,16 +726,21 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   if (result.outcome != OpenOutcome::Ok) return fallBack(result.reason);
   store.file = file;
   if (store.readOnly) {
-    Log::Warning("prefs: store " + name +
-                 " cannot be written (read-only file or folder); the stored progress is used, but nothing from this "
-                 "run will be saved");
+    Log::Warning("prefs: store " + name + " cannot be written (" + (unwritable.empty() ? "read-only file or folder" : unwritable) +
+                 "); the stored progress is used, but nothing from this run will be saved");
   }
   return true;
 }
 
 void PlayerPrefs::Close() {
   Store& store = TheStore();
-  if (store.db) CloseStore(store);
+  if (!store.db) return;
+  const std::size_t waiting = store.pending.size() + (store.pendingClear ? 1 : 0);
+  if (waiting > 0 && !store.file.empty() && !Flush(store, kCloseTimeoutMs, true)) {
+    Log::Error("prefs: store " + store.file.string() + ": " + store.waitReason + "; " + std::to_string(waiting) +
+               " value(s) kept in memory could not be written and are lost");
+  }
+  CloseStore(store);
 }
 
 bool PlayerPrefs::IsReadOnly() {
@@ -496,13 +756,17 @@ bool PlayerPrefs::IsOpen() {
 std::filesystem::path PlayerPrefs::FilePath() { return IsOpen() ? TheStore().file : std::filesystem::path(); }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-  Upsert("SetInt", key, Type::Int, [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
+  Value v;
+  v.type = Type::Int;
+  v.i = value;
+  Write("SetInt", key, v);
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  // A NaN binds as NULL (SQLite has no NaN); FloatOf reads it back as NaN.
-  Upsert("SetFloat", key, Type::Float,
-         [value](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, static_cast<double>(value)); });
+  Value v;
+  v.type = Type::Float;
+  v.f = static_cast<double>(value);
+  Write("SetFloat", key, v);
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
@@ -510,10 +774,15 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Log::Error("prefs: SetString " + Quoted(key) + " failed: value too long");
     return;
   }
-  Upsert("SetString", key, Type::String, [value](sqlite3_stmt* s, int i) { return BindText(s, i, value); });
+  Value v;
+  v.type = Type::String;
+  v.s = std::string(value);
+  Write("SetString", key, v);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  if (const Store* store = Current())
+    if (const auto* w = Waiting(*store, key)) return *w && (*w)->type == Type::Int ? static_cast<int>((*w)->i) : defaultValue;
   return Lookup("GetInt", key, defaultValue, [&](const Stored& stored) {
     if (stored.type != Type::Int) return defaultValue;
     return IntOf(stored.row, 1).value_or(defaultValue);
@@ -521,12 +790,18 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  if (const Store* store = Current())
+    if (const auto* w = Waiting(*store, key))
+      return *w && (*w)->type == Type::Float ? static_cast<float>((*w)->f) : defaultValue;
   return Lookup("GetFloat", key, defaultValue, [&](const Stored& stored) {
     return stored.type == Type::Float ? FloatOf(stored.row, 1).value_or(defaultValue) : defaultValue;
   });
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  if (const Store* store = Current())
+    if (const auto* w = Waiting(*store, key))
+      return *w && (*w)->type == Type::String ? (*w)->s : std::string(defaultValue);
   return Lookup("GetString", key, std::string(defaultValue), [&](const Stored& stored) {
     return stored.type == Type::String ? StringOf(stored.row, 1).value_or(std::string(defaultValue))
                                        : std::string(defaultValue);
@@ -536,37 +811,55 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) { return KeyType(key).has_value(); }
 
 std::optional<PlayerPrefs::Type> PlayerPrefs::KeyType(std::string_view key) {
+  if (const Store* store = Current())
+    if (const auto* w = Waiting(*store, key)) return *w ? std::optional<Type>((*w)->type) : std::nullopt;
   return Lookup("KeyType", key, std::optional<Type>(),
                 [](const Stored& stored) { return std::optional<Type>(stored.type); });
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
-  Store* store = Current();
-  if (!store || store->readOnly || !KeyFits("DeleteKey", key)) return;
-  sqlite3_stmt* statement = store->statements[kDelete];
-  StatementUse use{statement};
-  if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
-    LogFailure("DeleteKey", key, store->db);
-    return;
-  }
-  StoreSync::Written();
-}
+void PlayerPrefs::DeleteKey(std::string_view key) { Write("DeleteKey", key, std::nullopt); }
 
 void PlayerPrefs::DeleteAll() {
   Store* store = Current();
   if (!store || store->readOnly) return;
-  sqlite3_stmt* statement = store->statements[kDeleteAll];
-  StatementUse use{statement};
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    LogStoreFailure("DeleteAll", store->db);
-    return;
+  if (Flush(*store, kBusyTimeoutMs)) {
+    sqlite3_stmt* statement = store->statements[kDeleteAll];
+    StatementUse use{statement};
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+      StoreSync::Written();
+      return;
+    }
+    if (!Passes(rc) || store->file.empty()) {
+      LogStoreFailure("DeleteAll", store->db);
+      return;
+    }
+    Keep(*store, {}, std::nullopt, Why(store->db, rc));
   }
-  StoreSync::Written();
+  store->pending.clear();
+  store->pendingClear = true;
 }
 
-void PlayerPrefs::Save() {}
+bool PlayerPrefs::Save(int waitMs) {
+  Store* store = Current();
+  return !store || Flush(*store, waitMs, true);
+}
+
+void PlayerPrefs::DropUnsaved() {
+  Store& store = TheStore();
+  store.pending.clear();
+  store.pendingClear = false;
+}
+
+std::size_t PlayerPrefs::UnsavedCount() {
+  const Store& store = TheStore();
+  return store.db ? store.pending.size() + (store.pendingClear ? 1 : 0) : 0;
+}
 
 std::optional<PlayerPrefs::Entry> PlayerPrefs::Read(std::string_view key) {
+  if (const Store* store = Current())
+    if (const auto* w = Waiting(*store, key))
+      return *w ? std::optional<Entry>(Entry{std::string(key), (*w)->type, TextOf(**w)}) : std::nullopt;
   return Lookup("Read", key, std::optional<Entry>(), [&](const Stored& stored) -> std::optional<Entry> {
     std::optional<std::string> text = ValueText(stored.type, stored.row, 1);
     if (!text) return std::nullopt;
@@ -578,24 +871,36 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::List() {
   std::vector<Entry> entries;
   Store* store = Current();
   if (!store) return entries;
-  sqlite3_stmt* statement = store->statements[kList];
-  StatementUse use{statement};
-  int rc;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    std::string key = ColumnText(statement, 0);
-    const std::optional<Type> type = TypeFromTag(sqlite3_column_text(statement, 1));
-    std::optional<std::string> text = type ? ValueText(*type, statement, 2) : std::nullopt;
-    // Only a hand-edited file holds such rows; the getters treat them as absent too.
-    if (!text) {
-      Log::Warning("prefs: key " + Quoted(key) + " holds no valid value; skipped");
-      continue;
+  if (!store->pendingClear) {
+    sqlite3_stmt* statement = store->statements[kList];
+    StatementUse use{statement};
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      std::string key = ColumnText(statement, 0);
+      const std::optional<Type> type = TypeFromTag(sqlite3_column_text(statement, 1));
+      std::optional<std::string> text = type ? ValueText(*type, statement, 2) : std::nullopt;
+      // Only a hand-edited file holds such rows; the getters treat them as absent too.
+      if (!text) {
+        Log::Warning("prefs: key " + Quoted(key) + " holds no valid value; skipped");
+        continue;
+      }
+      entries.push_back(Entry{std::move(key), *type, std::move(*text)});
     }
-    entries.push_back(Entry{std::move(key), *type, std::move(*text)});
+    if (rc != SQLITE_DONE) {
+      LogStoreFailure("List", store->db);
+      entries.clear();
+    }
   }
-  if (rc != SQLITE_DONE) {
-    LogStoreFailure("List", store->db);
-    entries.clear();
+  if (store->pending.empty()) return entries;
+  // What waits in memory stands over what is stored, in the same key order.
+  std::map<std::string, Entry> merged;
+  for (Entry& e : entries) merged.emplace(e.key, std::move(e));
+  for (const auto& [key, value] : store->pending) {
+    if (value) merged.insert_or_assign(key, Entry{key, value->type, TextOf(*value)});
+    else merged.erase(key);
   }
+  entries.clear();
+  for (auto& [key, e] : merged) entries.push_back(std::move(e));
   return entries;
 }
 

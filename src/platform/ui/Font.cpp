@@ -136,7 +136,8 @@ std::shared_ptr<Font> Font::Default() {
   auto font = Resources::Load<Font>(kDefaultPath);
   if (!font && !g_missingReported) {
     g_missingReported = true;
-    Log::Error(std::string("Font: the game font \"") + kDefaultPath + "\" is missing; texts are not drawn");
+    Log::Error(std::string("Font: the game font \"") + kDefaultPath +
+               "\" is missing or cannot be read (see above); texts are not drawn");
   }
   return font;
 }

@@ -377,6 +377,72 @@ TEST_F(PlayerPrefsTest, ADatabaseWithAnotherPrefsTableIsMovedAside) {
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
 }
 
+// A store held by another program does not stall the game: what it saves waits in memory, reads
+// back as saved, and is written, in order, as soon as the store takes writes again.
+TEST_F(PlayerPrefsTest, WritesToALockedStoreWaitInMemoryAndAreWrittenLater) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("level", 3);
+  PlayerPrefs::SetString("coinCount", "10");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  PlayerPrefs::SetInt("level", 4);
+  PlayerPrefs::DeleteKey("coinCount");
+  PlayerPrefs::SetFloat("volume", 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coinCount"));
+  EXPECT_EQ(PlayerPrefs::UnsavedCount(), 3u);
+  EXPECT_EQ(PlayerPrefs::List().size(), 2u);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log_.HasFragment(LogLevel::Warning, "it is locked by another program; what the game saves is kept in memory"));
+  EXPECT_FALSE(log_.HasFragment(LogLevel::Warning, "read-only"));
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  // The game asks again a second after the last try; a save asks at once.
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::UnsavedCount(), 0u);
+  PlayerPrefs::SetInt("newsound", 1);
+  EXPECT_EQ(PlayerPrefs::UnsavedCount(), 0u);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coinCount"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("newsound"), 1);
+}
+
+TEST_F(PlayerPrefsTest, AStoreWhoseRowsReadWholeIsMigratedNotMovedAside) {
+  const struct {
+    const char* name;
+    const char* sql;
+  } cases[] = {
+      {"no primary key", "CREATE TABLE prefs (key TEXT, type TEXT, value); INSERT INTO prefs VALUES ('level', 'int', 7),"
+                         " ('coinCount', 'string', '1065'), ('level', 'int', 8)"},
+      {"a view", "CREATE TABLE t (key TEXT, type TEXT, value); INSERT INTO t VALUES ('level', 'int', 8),"
+                 " ('coinCount', 'string', '1065'); CREATE VIEW prefs AS SELECT * FROM t"},
+      {"a typed value column", "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value TEXT); INSERT INTO prefs"
+                               " VALUES ('level', 'int', 8), ('coinCount', 'string', '1065')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file_.parent_path());
+    fs::create_directories(file_.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(CorruptFilesIn(file_.parent_path()).empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);  // the later row of a key, as its later write
+    EXPECT_EQ(PlayerPrefs::GetString("coinCount"), "1065");
+    PlayerPrefs::SetInt("level", 9);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
+    PlayerPrefs::Close();
+  }
+}
+
 TEST_F(PlayerPrefsTest, WithoutAStoreCallsWorkInMemoryAndKeepNothing) {
   struct Case {
     const char* name;
