@@ -71,10 +71,20 @@ std::string Transform::GetPath() const {
   return path;
 }
 
+void Transform::MarkWorldChanged() {
+  if (worldMatrixStale_ && worldRotationStale_) return;
+  worldMatrixStale_ = worldRotationStale_ = true;
+  for (Transform* child : children_) child->MarkWorldChanged();
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldMatrixStale_) {
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixStale_ = false;
+  }
+  return worldMatrix_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -85,14 +95,21 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(const Vector3& p) {
   localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
+  MarkWorldChanged();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  // A root keeps its flag too: a fresh child must never hang under a parent marked stale.
+  if (worldRotationStale_) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    worldRotationStale_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkWorldChanged();
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -118,11 +135,13 @@ void Transform::ResetLocal() {
   localPosition_ = {0, 0, 0};
   localRotation_ = math::Identity();
   localScale_ = {1, 1, 1};
+  MarkWorldChanged();
 }
 
 void Transform::DetachFromParent() {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = nullptr;
+  MarkWorldChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -140,6 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     oldScene->RemoveRoot(&gameObject());
   }
   parent_ = newParent;
+  MarkWorldChanged();
   if (newParent) {
     newParent->children_.push_back(this);
     gameObject().SetSceneRecursive(newParent->gameObject().scene());
@@ -157,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    MarkWorldChanged();
   }
   if (wasActive != gameObject().activeInHierarchy()) Engine::Current().OnActiveChanged(gameObject(), !wasActive);
 }

@@ -1,5 +1,6 @@
 // Transform: position, rotation and scale of a GameObject, relative to its parent, and the
-// ordered list of its children. World values are derived from the parent chain on demand.
+// ordered list of its children. World values are derived from the parent chain on demand and
+// kept until a local value on the chain changes (the same arithmetic, so the same bits).
 #pragma once
 
 #include <string_view>
@@ -32,13 +33,25 @@ class Transform : public Component {
   std::string GetPath() const;
 
   const Vector3& localPosition() const { return localPosition_; }
-  void set_localPosition(const Vector3& p) { localPosition_ = p; }
+  void set_localPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkWorldChanged();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void set_localRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void set_localRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkWorldChanged();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void set_localScale(const Vector3& s) { localScale_ = s; }
+  void set_localScale(const Vector3& s) {
+    localScale_ = s;
+    MarkWorldChanged();
+  }
   Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
-  void set_localEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+  void set_localEulerAngles(const Vector3& e) {
+    localRotation_ = math::Euler(e);
+    MarkWorldChanged();
+  }
 
   Vector3 position() const;
   void set_position(const Vector3& p);
@@ -71,12 +84,19 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // A local value or the parent changed: this and every descendant derive their world values
+  // again. A transform whose world values are stale has stale descendants, so the walk stops there.
+  void MarkWorldChanged();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  mutable Matrix4 worldMatrix_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable bool worldMatrixStale_ = true;
+  mutable bool worldRotationStale_ = true;
 };
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
@@ -75,6 +79,58 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
   a->transform().SetParent(nullptr);
   ExpectNear(a->transform().localPosition(), {1, 2, 3});
   EXPECT_EQ(a->scene()->RootIndexOf(a), a->scene()->rootCount() - 1);
+}
+
+// World values are kept between reads: every change on the chain above (a local value, a world
+// setter, a new parent, a reset) shows in a grandchild read before and after it.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  Transform& root = GameObject::Create("Root")->transform();
+  Transform& mid = GameObject::Create("Mid")->transform();
+  Transform& leaf = GameObject::Create("Leaf")->transform();
+  mid.SetParent(&root, false);
+  leaf.SetParent(&mid, false);
+  leaf.set_localPosition({0, 0, 1});
+  Transform& other = MovedParent();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"root turned", [&] { root.set_localEulerAngles({0, 90, 0}); }},
+      {"root moved", [&] { root.set_localPosition({5, 0, 0}); }},
+      {"mid scaled", [&] { mid.set_localScale({3, 3, 3}); }},
+      {"mid rotated", [&] { mid.set_localRotation(math::Euler({90, 0, 0})); }},
+      {"mid placed in the world", [&] { mid.set_position({1, 2, 3}); }},
+      {"root turned in the world", [&] { root.set_rotation(math::Euler({0, 0, 45})); }},
+      {"mid under another parent", [&] { mid.SetParent(&other, false); }},
+      {"the other parent reset", [&] { other.ResetLocal(); }},
+      {"mid back at the top", [&] { mid.SetParent(nullptr, true); }},
+  };
+  // The same pose worked out from the local values alone.
+  const auto expected = [&] {
+    Matrix4 m(1.0f);
+    Quaternion q = math::Identity();
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+    for (const Transform* t : chain) {
+      m = m * glm::translate(Matrix4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+          glm::scale(Matrix4(1.0f), t->localScale());
+      q = q * t->localRotation();
+    }
+    return std::make_pair(Vector3(m * Vector4(0, 0, 0, 1)), q);
+  };
+  // Read only the rotation before each change, then only the position: each kept apart.
+  for (const bool readRotation : {true, false}) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.what) + (readRotation ? ", rotation read" : ", position read"));
+      if (readRotation) (void)leaf.rotation();
+      else (void)leaf.position();
+      step.change();
+      const auto [position, rotation] = expected();
+      ExpectSameRotation(leaf.rotation(), rotation);
+      ExpectNear(leaf.position(), position);
+      ExpectNear(leaf.TransformPoint({0, 0, 0}), position);
+    }
+  }
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {
