@@ -14,6 +14,8 @@
 #include "app/GameComponents.h"
 #include "app/GameStateResets.h"
 #include "app/SoakStats.h"
+#include "core/audio/AudioManager.h"
+#include "core/config/MusicDataItem.h"
 #include "core/level/LevelManager.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/object/GameObject.h"
@@ -94,12 +96,18 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   }
   if (desc_.levels < 1) desc_.levels = 1;
   if (desc_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>();
+  if (desc_.soundLog) {
+    AudioManager::OnHeard = [](const MusicDataItem& row) {
+      std::cout << SoundLine(engine::Time::frameCount(), row.ID, row.Name) << std::endl;
+    };
+  }
   StartServices();
   started_ = engine_->sceneManager().LoadSceneNow(0) != nullptr;
 }
 
 App::~App() {
   if (LevelManager* watched = watched_.Get()) watched->RemoveLevelEnded(watchToken_);
+  if (desc_.soundLog) AudioManager::OnHeard = nullptr;
   autoPlayer_.reset();
   if (engine_) engine_->SendApplicationQuit();
   engine_.reset();
@@ -157,6 +165,14 @@ std::string App::ResultLine(const LevelOutcome& o) {
   line["followers"] = o.followers;
   line["frames"] = o.frame;
   return "result " + line.dump();
+}
+
+std::string App::SoundLine(int frame, const std::string& id, const std::string& clip) {
+  nlohmann::ordered_json line;
+  line["frame"] = frame;
+  line["id"] = id;
+  line["clip"] = clip;
+  return "sound " + line.dump();
 }
 
 int App::RunHeadless(int frames) {

@@ -38,6 +38,9 @@ struct AppDesc {
   int levels = 1;
   // After each result line, a `soak {...}` line (SoakStats) taken at the end of that frame.
   bool soakStats = false;
+  // A `sound {"frame":N,"id":"3","clip":"kiss"}` line on stdout for every sound as it starts to
+  // be heard (SoundLine).
+  bool soundLog = false;
   // Set: the character gallery instead of the game (no scene 0, no services).
   std::optional<Gallery::Options> gallery;
 };
@@ -72,6 +75,7 @@ class App {
   // `result {"scene":"Level1","index":1,"outcome":"win","score":S,"multiplier":M,"payout":P,
   // "followers":F,"frames":N}`.
   static std::string ResultLine(const LevelOutcome& outcome);
+  static std::string SoundLine(int frame, const std::string& id, const std::string& clip);
   // A headless bot that has not finished by then gives up (its level cannot be played to an end).
   static constexpr int kAutoplayFrameLimit = 60000;
   // The gallery of a gallery run, else null.

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   desc.level = cl->level;
   desc.autoplay = cl->autoplay;
   desc.soakStats = cl->soakStats;
+  desc.soundLog = cl->soundLog;
   if (cl->levels > 0) desc.levels = cl->levels;
   if (cl->gallery) {
     cw::Gallery::Options go;

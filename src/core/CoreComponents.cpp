@@ -3,6 +3,7 @@
 #include "core/assets/AssetManager.h"
 #include "core/assets/Pools.h"
 #include "core/audio/AudioManager.h"
+#include "core/audio/SoundCue.h"
 #include "core/level/LevelManager.h"
 #include "core/startup/GameMain.h"
 #include "core/startup/IEnumeratorTool.h"
@@ -14,6 +15,7 @@ void RegisterCoreComponents() {
   IEnumeratorTool::Register();
   AssetManager::Register();
   AudioManager::Register();
+  SoundCue::Register();
   LevelManager::Register();
   Pools::Register();
 }

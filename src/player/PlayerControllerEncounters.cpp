@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioManager.h"
+#include "core/audio/Sounds.h"
 #include "core/level/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -134,6 +136,7 @@ void PlayerController::Follow(NpcController* npc) {
   npc->transform().SetParent(parent, true);
   npc->SetFollowIndex(this, static_cast<int>(FollowNps.size()));
   FollowNps.emplace_back(npc);
+  AudioManager::Play(Sounds::Follow);
 }
 
 Vector3 PlayerController::GetFollowVec(int index) const {
@@ -168,6 +171,7 @@ engine::Routine PlayerController::PlayBullet() {
       NpcController* n = rival.Get();
       if (!n || !n->IsLose()) return;
       n->OnLose();
+      AudioManager::Play(Sounds::DuelWon);
       const auto companions = n->NpcTrs;
       for (const auto& c : companions) p->Follow(c.Get());
       auto walkOn = [self] {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/audio/AudioManager.h"
+#include "core/audio/Sounds.h"
 #include "core/audio/VibrationManager.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorControllerParameter.h"
@@ -396,6 +398,7 @@ void PlayerController::OnColliderEntity(ColliderEntity& entity) {
   curColliderEntity = &entity;
   if (entity.IsItem()) {
     // In 64 bits: a saturated gate result minus the hearts may leave the 32-bit range.
+    AudioManager::Play(entity.GetValue(heartVal) < heartVal ? Sounds::GateLoss : Sounds::GateGain);
     UpdateHeartVal(ClampToInt(static_cast<std::int64_t>(entity.GetValue(heartVal)) - heartVal));
     VibrationManager::Vibrate(kGateVibrationMs);
   }

@@ -2,6 +2,8 @@
 // step at the finish.
 #include <string>
 
+#include "core/audio/AudioManager.h"
+#include "core/audio/Sounds.h"
 #include "platform/tween/TransformTweens.h"
 #include "track/NpcController.h"
 
@@ -21,6 +23,7 @@ void NpcController::StartBridage(engine::Vector3 p, int bridage) {
   });
   // Marked at once, so a laid follower can be told from one still walking.
   gameObject().set_name(gameObject().name() + "_Bridage_" + std::to_string(bridage));
+  AudioManager::Play(bridage == 2 ? Sounds::Plank : Sounds::Step);  // 2: a plank; 1, 3: steps
   SetFollowEffectActive(false);
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/audio/AudioManager.h"
+#include "core/audio/Sounds.h"
 #include "platform/math/Random.h"
 #include "platform/tween/DOVirtual.h"
 #include "platform/tween/TransformTweens.h"
@@ -96,6 +98,7 @@ void NpcController::OnBulletMoveEnd(Vector3 p, Vector3 a) {
 void NpcController::OnNpcWin() {
   ColliderEntity* entity = curEntity.Get();
   if (!entity) return;
+  AudioManager::Play(Sounds::DuelLost);
   if (entity->IsLoversNpc()) {
     PlayAni("hug1", kCouplePos, kCoupleAngle);
     for (const auto& companion : NpcTrs)

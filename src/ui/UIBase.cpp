@@ -42,7 +42,11 @@ void UIBase::Setlayer(int layer) { transform().SetSiblingIndex(layer); }
 void UIBase::AddClickEvent(engine::GameObject* go, ClickCall clickCall, bool isAni, bool isChild, const std::string&) {
   EventTriggerListener* listener = EventTriggerListener::Get(go);
   if (!listener) return;
-  listener->onClick = std::move(clickCall);
+  // The tap is heard before its action runs: the action may close or destroy the panel.
+  listener->onClick = [self = engine::ObjectRef<UIBase>(this), call = std::move(clickCall)](engine::GameObject* clicked) {
+    if (UIBase* panel = self.Get()) panel->OnPlayAudio(panel->ClickAudio);
+    if (call) call(clicked);
+  };
   if (!isAni) return;
   engine::Transform* target = &go->transform();
   if (isChild && go->transform().childCount() > 0) target = go->transform().GetChild(0);

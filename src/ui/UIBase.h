@@ -30,6 +30,10 @@ class UIBase : public BaseEvent {
 
   UIPanelEnum PanelEnum = UIPanelEnum::UIResultPanel;
   std::string PanelName;
+  // Sound ids from the panel's content: OpenAudio plays each time the manager opens it,
+  // ClickAudio at each tap on a button wired with AddClickEvent. Empty plays nothing.
+  std::string OpenAudio;
+  std::string ClickAudio;
 
   virtual void OnInit() {}
   // Base: switches the panel's object on.
@@ -48,9 +52,10 @@ class UIBase : public BaseEvent {
   // Moves the panel to that index among its siblings.
   void Setlayer(int layer);
 
-  // A click on go calls clickCall. With isAni the press target (go's first child with isChild,
-  // else go) shrinks to 0.9 over 0.05 s while pressed and comes back on release. audioId plays
-  // nothing here. Each helper replaces the callback of its kind that go had.
+  // A click on go plays the panel's ClickAudio and calls clickCall. With isAni the press target
+  // (go's first child with isChild, else go) shrinks to 0.9 over 0.05 s while pressed and comes
+  // back on release. audioId plays nothing here. Each helper replaces the callback of its kind
+  // that go had.
   void AddClickEvent(engine::GameObject* go, ClickCall clickCall, bool isAni = false, bool isChild = false,
                      const std::string& audioId = "");
   void AddPointDownEvent(engine::GameObject* go, ClickCall enterCall);
@@ -69,13 +74,16 @@ class UIBase : public BaseEvent {
   void AddBtnFlowlightEffect(engine::GameObject* btn, bool isneedMask);
 
   // Registers "UIBase" (templates of panels without a class of their own carry it), with its
-  // PanelName, which the root scene gives its built-in panels.
+  // PanelName, which the root scene gives its built-in panels, and its two sound ids.
   static void Register();
   // Registers a panel class by its name with the base's fields first; chain its own after:
   //   UIBase::RegisterPanel<UIStartPanel>("UIStartPanel").Field(...);
   template <class T>
   static engine::ComponentTypeBuilder<T> RegisterPanel(std::string name) {
-    return engine::ComponentRegistry::Register<T>(std::move(name)).Field("PanelName", &UIBase::PanelName);
+    return engine::ComponentRegistry::Register<T>(std::move(name))
+        .Field("PanelName", &UIBase::PanelName)
+        .Field("OpenAudio", &UIBase::OpenAudio)
+        .Field("ClickAudio", &UIBase::ClickAudio);
   }
 };
 

@@ -1,6 +1,8 @@
 #include "ui/UIHelper.h"
 
 #include "core/assets/Pools.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/Sounds.h"
 #include "core/audio/VibrationManager.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -51,6 +53,7 @@ void UIHelper::SpawnBreakUpUICoin(const engine::Vector3& startWorldPoint, const 
     seq.SetTarget(&tr);
     seq.OnComplete([coinRef, last, endCall] {
       Pools::Despawn(coinRef.Get());
+      AudioManager::Play(Sounds::Coin);
       VibrationManager::Vibrate(100);
       if (last && endCall) endCall();
     });

@@ -117,6 +117,7 @@ void UIManager::OpenPanel(UIPanelEnum panelEnum, const PanelArgs& objs) {
   if (auto it = AllPanels.find(panelEnum); it != AllPanels.end()) {
     if (UIBase* panel = it->second.Get()) {
       panel->OnOpen(objs);
+      panel->OnPlayAudio(panel->OpenAudio);
       panel->OnUpdateText();
       for (const auto& [token, call] : std::map<int, PanelCall>(onPanelopen)) call(panelEnum);
       return;
@@ -172,6 +173,7 @@ engine::Routine UIManager::InitPanel(UIInfo info, PanelArgs objs) {
   panel->Setlayer(count->second);
 
   panel->OnOpen(objs);
+  panel->OnPlayAudio(panel->OpenAudio);
   for (const auto& [token, call] : std::map<int, PanelCall>(onPanelopen)) call(info.PanelEnum);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/assets/Pools.h"
@@ -18,6 +19,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -150,13 +152,16 @@ TEST_F(UILayoutTest, EveryControlThePanelsLookUpIsThereWithWhatTheyTakeFromIt) {
         case Needs::Group: EXPECT_TRUE(go.GetComponent<CanvasGroup>()) << p.name; break;
       }
     }
-    // The manager adds the class of a result panel by name only when the copy carries no panel;
-    // the panels without a class of their own need the plain one.
+    // The manager adds the class of a panel by name only when the copy carries no panel; the
+    // panels without a class of their own need the plain one, and one that carries its class
+    // (to give its sound ids) must carry the right one.
     const std::string name = p.name;
-    if (name == "UIReadyPanel" || name == "UIContinuePanel")
+    if (name == "UIReadyPanel" || name == "UIContinuePanel") {
       EXPECT_TRUE(panel->GetComponent<cw::UIBase>()) << name;
-    else
-      EXPECT_FALSE(panel->GetComponent<cw::UIBase>()) << name;
+    } else if (const cw::UIBase* own = panel->GetComponent<cw::UIBase>()) {
+      const engine::ComponentType* type = engine::ComponentRegistry::Find(std::type_index(typeid(*own)));
+      EXPECT_TRUE(type && type->name == name) << name << " carries " << (type ? type->name : "an unregistered panel");
+    }
     if (name != "Logo") {
       const bool animated = name != "UIReadyPanel" && name != "UIContinuePanel" && name != "UILoadingPanel";
       EXPECT_EQ(panel->GetComponent<cw::UIAniCommon>() != nullptr, animated) << name;

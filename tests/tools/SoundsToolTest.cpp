@@ -49,13 +49,15 @@ class SoundsToolTest : public ::testing::Test {
 TEST_F(SoundsToolTest, MakesACleanClipForEveryRowOfTheTable) {
   auto run = cw::test::RunProgram("charmwalk-sounds", kTable + " " + out.string());
   ASSERT_EQ(run.code, 0) << run.text;
-  const std::vector<std::string> effects = {"gate", "kiss", "heart_throw", "coin", "button", "win", "lose"};
+  const std::vector<std::string> effects = {"gate",     "gate_loss", "kiss", "heart_throw", "heart_land",
+                                            "duel_win", "duel_lose", "plank", "step", "follow",
+                                            "coin",     "button",    "win",   "lose"};
   for (const std::string& name : effects) {
     SCOPED_TRACE(name);
     auto clip = DecodeFile(out / (name + ".wav"));
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->length(), 0.05f);
-    EXPECT_LT(clip->length(), 1.0f);
+    EXPECT_LT(clip->length(), 1.7f);  // the win's fanfare is the longest
     const auto& s = clip->data();
     EXPECT_GT(Rms(s), 1500.0);  // clearly audible
     EXPECT_LT(*std::max_element(s.begin(), s.end()), 32767);  // not clipped
@@ -63,7 +65,7 @@ TEST_F(SoundsToolTest, MakesACleanClipForEveryRowOfTheTable) {
     EXPECT_LT(std::abs(s.front()), 64);  // no click at either end
     EXPECT_LT(std::abs(s.back()), 64);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 15);
 }
 
 TEST_F(SoundsToolTest, TheMusicLoopsWithoutASeam) {
@@ -129,7 +131,7 @@ TEST(PackagedSoundsTest, EveryRowOfThePackagedTableHasItsClip) {
     ++rows;
     EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/" + row->Name), nullptr) << row->Name;
   }
-  EXPECT_GE(rows, 8);
+  EXPECT_GE(rows, 15);
 }
 
 }  // namespace

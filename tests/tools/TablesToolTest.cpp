@@ -99,14 +99,16 @@ class TablesToolTest : public ::testing::Test {
 
 TEST_F(TablesToolTest, ShippedMusicDataRoundTrips) {
   const Json dump = ExportAndDump("MusicData");
-  EXPECT_EQ(dump["keys"], Json::parse(R"(["1","2","3","4","5","6","7","8"])"));
-  EXPECT_EQ(dump["data"]["1"], Json::parse(R"({"ID":"1","Name":"bgm","Type":2,"Default":1,"Size":50})"));
-  const char* effects[] = {"gate", "kiss", "heart_throw", "coin", "button", "win", "lose"};
-  for (int id = 2; id <= 8; ++id) {
+  EXPECT_EQ(dump["keys"], Json::parse(R"(["1","2","3","4","5","6","7","8","9","10","11","12","13","14","15"])"));
+  EXPECT_EQ(dump["data"]["1"], Json::parse(R"({"ID":"1","Name":"bgm","Type":2,"Default":1,"Size":45})"));
+  const char* effects[] = {"gate",      "kiss",       "heart_throw", "coin",      "button", "win",  "lose",
+                           "gate_loss", "heart_land", "duel_win",    "duel_lose", "plank",  "step", "follow"};
+  for (int id = 2; id <= 15; ++id) {
     const Json& row = dump["data"][std::to_string(id)];
     EXPECT_EQ(row["Name"], effects[id - 2]);
     EXPECT_EQ(row["Type"], 1);
-    EXPECT_GE(row["Size"].get<int>(), 60);
+    // Effects that come several a second sit lower under the music.
+    EXPECT_GE(row["Size"].get<int>(), 40);
     EXPECT_LE(row["Size"].get<int>(), 100);
   }
 }
@@ -141,7 +143,7 @@ TEST_F(TablesToolTest, GameLoadsTheExportedFile) {
   ASSERT_NE(bgm, nullptr);
   EXPECT_EQ(bgm->Name, "bgm");
   EXPECT_EQ(bgm->Type, 2);
-  EXPECT_EQ(bgm->Size, 50);
+  EXPECT_EQ(bgm->Size, 45);
   ASSERT_NE(cw::MusicDataMgr::GetDataItemById("8"), nullptr);
   EXPECT_EQ(cw::MusicDataMgr::GetDataItemById("8")->Name, "lose");
   EXPECT_TRUE(log.Lines().empty());

@@ -181,7 +181,8 @@ GOLD = [1.0, 0.84, 0.40, 1]
 def heart_go():
     # A duel's flying heart: a small 3D heart and a trail of heart sprites left behind in the world.
     return obj("HeartGo", components=[comp("MeshFilter", mesh=asset("Effects/Meshes/Heart")),
-                                      comp("MeshRenderer", material=asset("Effects/Materials/Heart"))],
+                                      comp("MeshRenderer", material=asset("Effects/Materials/Heart")),
+                                      comp("SoundCue", AudioId="4")],  # heart_throw
                scale=[0.7, 0.7, 0.7],
                children=[obj("Trail", components=[particles(
                    loop=True, duration=1, startLifetime=0.3, startSpeed=0.4, startSize=0.35, startSizeRange=0.3,
@@ -192,7 +193,7 @@ def heart_go():
 def heart_effect_go():
     # A kiss: a stream of hearts and sparks from her hand along +z; the player sets both systems'
     # speeds so that they reach the one kissed.
-    return obj("HeartEffectGo", children=[
+    return obj("HeartEffectGo", components=[comp("SoundCue", AudioId="3")], children=[  # kiss
         obj("Hearts", components=[particles(
             duration=0.35, startLifetime=0.6, startSpeed=10, startSize=0.55, startSizeRange=0.35, startColor=RED,
             rateOverTime=30, burstCount=3, coneAngle=6, endSize=0.8, endAlpha=0.3, sprite=1, maxParticles=30,
@@ -204,7 +205,7 @@ def heart_effect_go():
 
 def heart_move_effect_go():
     # Where a heart lands: a short burst of hearts and a flash of sparks, gone within a second.
-    return obj("HeartMoveEffectGo", children=[
+    return obj("HeartMoveEffectGo", components=[comp("SoundCue", AudioId="10")], children=[  # heart_land
         obj("Burst", components=[particles(
             duration=0.3, startLifetime=0.45, startSpeed=3.5, startSize=0.45, startSizeRange=0.4, startColor=PINK,
             rateOverTime=0, burstCount=10, coneAngle=80, gravityModifier=0.2, endSize=0.3, endAlpha=0, sprite=1,

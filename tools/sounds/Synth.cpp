@@ -9,36 +9,56 @@ namespace sounds {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-double Oscillator(Wave wave, double phase) {
+// The wave as the sum of its harmonics below the band limit (Fourier series, each normalised
+// to the naive wave's amplitude).
+double Oscillator(Wave wave, double phase, double frequency, int rate) {
   const double p = phase - std::floor(phase);
+  const double x = 2 * kPi * p;
+  if (wave == Wave::Sine) return std::sin(x);
+  const double limit = std::min(0.45 * rate, 9000.0);
+  const int harmonics = std::clamp(static_cast<int>(limit / std::max(frequency, 1.0)), 1, 60);
+  double sum = 0;
+  for (int k = 1; k <= harmonics; ++k) {
+    switch (wave) {
+      case Wave::Triangle:
+        if (k % 2) sum += (((k - 1) / 2) % 2 ? -1.0 : 1.0) * std::sin(k * x) / (static_cast<double>(k) * k);
+        break;
+      case Wave::Square:
+        if (k % 2) sum += std::sin(k * x) / k;
+        break;
+      case Wave::Pulse25:
+        // Duty 1/4: harmonic k has sin(k pi / 4) / k, centred on the pulse.
+        sum += std::sin(k * kPi * 0.25) * std::cos(k * (x - kPi * 0.25)) / k;
+        break;
+      case Wave::Saw:
+        sum += std::sin(k * x) / k;
+        break;
+      case Wave::Sine:
+        break;
+    }
+  }
   switch (wave) {
-    case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square: return p < 0.5 ? 1 : -1;
-    case Wave::Pulse25: return p < 0.25 ? 1 : -1;
-    case Wave::Saw: return 2 * p - 1;
+    case Wave::Triangle: return sum * 8 / (kPi * kPi);
+    case Wave::Square: return sum * 4 / kPi;
+    case Wave::Pulse25: return sum * 4 / kPi;  // without the naive wave's offset of -1/2
+    case Wave::Saw: return -sum * 2 / kPi;
+    case Wave::Sine: break;
   }
   return 0;
 }
 
+double HeldLevel(const Note& n, double t) {
+  if (t < n.attack) return t / n.attack;
+  if (n.ring > 0) return std::exp(-(t - n.attack) / n.ring);
+  if (t < n.attack + n.decay) return 1 - (1 - n.sustain) * (t - n.attack) / n.decay;
+  return n.sustain;
+}
+
 double Envelope(const Note& n, double t) {
-  double level;
-  if (t < n.attack) {
-    level = t / n.attack;
-  } else if (t < n.attack + n.decay) {
-    level = 1 - (1 - n.sustain) * (t - n.attack) / n.decay;
-  } else {
-    level = n.sustain;
-  }
-  if (t > n.duration) {
-    const double r = (t - n.duration) / n.release;
-    // The level the note had when the key went up, fading out.
-    double held = n.duration < n.attack ? n.duration / n.attack
-                  : n.duration < n.attack + n.decay ? 1 - (1 - n.sustain) * (n.duration - n.attack) / n.decay
-                                                    : n.sustain;
-    level = held * std::max(0.0, 1 - r);
-  }
-  return level;
+  if (t <= n.duration) return HeldLevel(n, t);
+  // The level the note had when the key went up, fading out.
+  const double r = (t - n.duration) / n.release;
+  return HeldLevel(n, n.duration) * std::max(0.0, 1 - r);
 }
 
 struct Rng {
@@ -81,7 +101,7 @@ void Render(Buffer& out, const Note& n) {
     if (n.glideTo > 0) f = n.frequency * std::pow(n.glideTo / n.frequency, std::min(1.0, t / std::max(total, 1e-6)));
     if (n.vibrato > 0) f *= std::pow(2.0, n.vibrato * std::sin(2 * kPi * n.vibratoRate * t) * std::min(1.0, t / 0.15) / 12.0);
     phase += f / out.rate;
-    const double raw = Oscillator(n.wave, phase);
+    const double raw = Oscillator(n.wave, phase, f, out.rate);
     low += alpha * (raw - low);
     out.Add(first + i, static_cast<float>(low * Envelope(n, t) * n.gain));
   }
@@ -136,6 +156,49 @@ void Kick(Buffer& out, double start, float gain) {
     const double env = std::exp(-t * 11) * std::min(1.0, t / 0.002);
     out.Add(first + i, static_cast<float>(std::sin(2 * kPi * phase) * env * gain));
   }
+}
+
+void Struck(Buffer& out, double start, double frequency, float gain, std::initializer_list<Partial> partials) {
+  for (const Partial& part : partials) {
+    if (frequency * part.ratio >= 0.45 * out.rate) continue;
+    Note n;
+    n.start = start;
+    n.frequency = frequency * part.ratio;
+    n.gain = gain * part.gain;
+    n.wave = Wave::Sine;
+    n.attack = 0.0015;
+    n.ring = part.ring;
+    n.duration = part.ring * 4;  // well down by then
+    n.release = part.ring;
+    Render(out, n);
+  }
+}
+
+void Echo(Buffer& buffer, double delay, float feedback, float mix) {
+  const long n = static_cast<long>(buffer.samples.size());
+  const long d = std::lround(delay * buffer.rate);
+  if (n == 0 || d <= 0) return;
+  const std::vector<float> dry = buffer.samples;
+  std::vector<float> wet(static_cast<size_t>(n), 0.0f);
+  // wet[i] = dry[i - d] + feedback * wet[i - d]; round a loop a few times so the echoes of its
+  // end have settled into its start.
+  const int passes = buffer.wrap ? 6 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (long i = 0; i < n; ++i) {
+      long j = i - d;
+      if (j < 0) {
+        if (!buffer.wrap) continue;
+        j = ((j % n) + n) % n;
+      }
+      wet[static_cast<size_t>(i)] = dry[static_cast<size_t>(j)] + feedback * wet[static_cast<size_t>(j)];
+    }
+  }
+  for (long i = 0; i < n; ++i) buffer.samples[static_cast<size_t>(i)] = dry[static_cast<size_t>(i)] + mix * wet[static_cast<size_t>(i)];
+}
+
+void Mix(Buffer& a, const Buffer& b, float gain) {
+  const size_t n = std::min(a.samples.size(), b.samples.size());
+  for (size_t i = 0; i < n; ++i) a.samples[i] += b.samples[i] * gain;
 }
 
 void Finish(Buffer& buffer, float peak) {

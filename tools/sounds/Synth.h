@@ -1,10 +1,13 @@
 // Synth: the small synthesiser behind the game's sounds. Everything is rendered from code into
 // float buffers (-1..1) at one sample rate; a buffer can wrap around, so a loop's tails fall
-// into its own start and the loop joins without a click.
+// into its own start and the loop joins without a click. The oscillators are band-limited (a sum
+// of the wave's harmonics below the Nyquist frequency), so high notes ring clean instead of
+// folding back as the whistles of a naive square wave.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,9 @@ struct Note {
   float gain = 0.5f;
   Wave wave = Wave::Sine;
   double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.05;
+  double ring = 0;         // > 0: after the attack the level dies away exponentially (1/e after
+                           // ring seconds), as a struck bar or a plucked string; decay and sustain
+                           // are then unused
   double glideTo = 0;      // Hz reached at the end of the note; 0 keeps the pitch
   double vibrato = 0;      // depth in semitones
   double vibratoRate = 5.5;
@@ -46,6 +52,19 @@ void Noise(Buffer& out, double start, double duration, float gain, double decayP
 void Whoosh(Buffer& out, double start, double duration, float gain, double fromHz, double toHz, std::uint32_t seed);
 // A kick drum: a sine falling from 150 Hz to 45 Hz.
 void Kick(Buffer& out, double start, float gain);
+// A struck bar: sine partials at the given ratios of frequency, each with its own gain and
+// ring time (a glockenspiel, a marimba, a bell).
+struct Partial {
+  double ratio;
+  float gain;
+  double ring;
+};
+void Struck(Buffer& out, double start, double frequency, float gain, std::initializer_list<Partial> partials);
+// Feedback echo in place: every delay seconds the sound comes back, feedback times as loud,
+// mixed in at mix. A wrapping buffer's echoes run on round its start.
+void Echo(Buffer& buffer, double delay, float feedback, float mix);
+// Adds b into a (same rate and length) times gain.
+void Mix(Buffer& a, const Buffer& b, float gain);
 
 // Scales to the given peak and fades the ends of one-shots so they start and stop silently.
 void Finish(Buffer& buffer, float peak);

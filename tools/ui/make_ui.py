@@ -181,11 +181,20 @@ def entrance(entries):
 EDGE = 70  # distance of the corner controls' centres from the screen edges
 
 
+# Sounds, by their rows in the MusicData table: a panel plays OpenAudio as it opens and ClickAudio
+# at each tap on one of its buttons.
+MUSIC, BUTTON, WIN, LOSE = "1", "6", "7", "8"
+
+
+def panel_sounds(kind, opens=""):
+    return comp(kind, OpenAudio=opens, ClickAudio=BUTTON)
+
+
 def sets_group(path):
     """The settings: a round gear button in the top-left corner and, folding out below it, a
     rounded column with the sound and vibration switches (and a back button the panels leave
     hidden)."""
-    return obj("Sets", components=[rect((110, 110), (EDGE, -EDGE), TOP_LEFT)], children=[
+    return obj("Sets", components=[rect((110, 110), (EDGE, -EDGE), TOP_LEFT), panel_sounds("UISetGroup")], children=[
         round_button("SetBtn", "icon_set", size=100),
         obj("Child", active=False, components=[rect((128, 236), (0, -58), CENTER, pivot=[0.5, 1])], children=[
             obj("Bg", components=[rect((0, 0), anchor=STRETCH), image("panel_bg", type_=SLICED, raycast=True)]),
@@ -262,7 +271,7 @@ def start_panel():
         pop(p + "/StartBg/Body", 1, time=0.4, start=0.5),
         fade(p + "/Hint", 1, delay=0.1, time=0.3),
     ])
-    return obj("UIStartPanel", components=[full(), anim], children=children)
+    return obj("UIStartPanel", components=[full(), anim, panel_sounds("UIStartPanel", MUSIC)], children=children)
 
 
 def main_panel():
@@ -290,7 +299,7 @@ def main_panel():
         pop(p + "/Coins", 0, delay=0.1, time=0.35, start=0.5),
         fade(p + "/UIText_Level", 1, time=0.3),
     ])
-    return obj("UIMainPanel", active=False, components=[full(), anim], children=children)
+    return obj("UIMainPanel", active=False, components=[full(), anim, panel_sounds("UIMainPanel")], children=children)
 
 
 def loading_panel():
@@ -391,7 +400,7 @@ def result_panel():
         pop(p + "/NextButton", 1, delay=0.2, time=0.35, start=0),
         sway(p + "/Glow", 2, 10, 2.0),
     ])
-    return obj(p, components=[full(), anim], children=children)
+    return obj(p, components=[full(), anim, panel_sounds("UIResultPanel", WIN)], children=children)
 
 
 def lose_panel():
@@ -415,7 +424,7 @@ def lose_panel():
         pop(p + "/Button", 1, delay=0.25, time=0.35, start=0),
         sway(p + "/Heart", 2, 6, 1.6),
     ])
-    return obj(p, components=[full(), anim], children=children)
+    return obj(p, components=[full(), anim, panel_sounds("UILosePanel", LOSE)], children=children)
 
 
 def simple_panel(name, title, caption):

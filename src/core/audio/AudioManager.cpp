@@ -18,6 +18,7 @@
 namespace cw {
 
 engine::InstanceSlot<AudioManager> AudioManager::Instance;
+std::function<void(const MusicDataItem&)> AudioManager::OnHeard;
 
 namespace {
 
@@ -68,19 +69,35 @@ void AudioManager::PlayAudio(const std::string& audioId) {
     return;
   }
   if (row->Type == 2) {
-    PlayLoop(audioId, row->Size);
-    if (!GameData::IsMusic() || !canPlay) {
+    if (!PlayLoop(audioId, row->Size)) return;
+    if (!MusicAudible()) {
       // Made and registered, but not heard until a setting or the end of a pause starts it.
       auto it = allSources.find(audioId);
       if (engine::AudioSource* source = it != allSources.end() ? Live(it->second) : nullptr)
         source->gameObject().SetActive(false);
+      return;
     }
+    Heard(audioId);
   } else if (row->Type == 1 && GameData::IsSound() && canPlay) {
-    PlayOnce(audioId, row->Size);
+    if (PlayOnce(audioId, row->Size)) Heard(audioId);
   }
 }
 
-void AudioManager::PlayLoop(const std::string& id, int volume) {
+void AudioManager::Play(std::string_view audioId) {
+  // Short ids fit the string's own buffer: a play allocates nothing here.
+  if (AudioManager* audio = Instance) audio->PlayAudio(std::string(audioId));
+}
+
+// Sound off silences the music too, now and at the next start, as the player expects of a
+// sound switch.
+bool AudioManager::MusicAudible() const { return canPlay && GameData::IsSound() && GameData::IsMusic(); }
+
+void AudioManager::Heard(const std::string& id) {
+  if (!OnHeard) return;
+  if (const MusicDataItem* row = MusicDataMgr::GetDataItemById(id)) OnHeard(*row);
+}
+
+bool AudioManager::PlayLoop(const std::string& id, int volume) {
   if (auto it = allSources.find(id); it != allSources.end()) {
     if (engine::AudioSource* source = Live(it->second)) {
       CancelMusicRelease(id);
@@ -88,12 +105,12 @@ void AudioManager::PlayLoop(const std::string& id, int volume) {
       source->gameObject().SetActive(true);
       source->Play();
       source->set_volume(VolumeOf(volume));
-      return;
+      return true;
     }
     allSources.erase(it);  // its object went with a scene or by hand: make a new one
   }
   std::shared_ptr<engine::AudioClip> clip = LoadClip(id);
-  if (!clip) return;
+  if (!clip) return false;
   engine::GameObject* go = engine::GameObject::Create("AudioAlways_" + id, &transform());
   auto* source = go->AddComponent<engine::AudioSource>();
   source->set_clip(clip);
@@ -102,21 +119,22 @@ void AudioManager::PlayLoop(const std::string& id, int volume) {
   source->set_loop(true);
   source->Play();
   allSources[id] = source;
+  return true;
 }
 
-void AudioManager::PlayOnce(const std::string& id, int volume) {
+bool AudioManager::PlayOnce(const std::string& id, int volume) {
   if (auto it = allSources.find(id); it != allSources.end()) {
     if (engine::AudioSource* source = Live(it->second)) {
       source->gameObject().SetActive(true);
       source->Play();
       source->set_volume(VolumeOf(volume));
       ScheduleRelease(id, source);
-      return;
+      return true;
     }
     allSources.erase(it);
   }
   std::shared_ptr<engine::AudioClip> clip = LoadClip(id);
-  if (!clip) return;
+  if (!clip) return false;
 
   engine::GameObject* go = nullptr;
   while (!UnUseGos.empty() && !go) {
@@ -139,6 +157,7 @@ void AudioManager::PlayOnce(const std::string& id, int volume) {
   source->set_loop(false);
   source->Play();
   ScheduleRelease(id, source);
+  return true;
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::LoadClip(const std::string& id) {
@@ -213,16 +232,24 @@ void AudioManager::Release(const std::string& id, const engine::ObjectRef<engine
 }
 
 void AudioManager::OnSoundSetting(int) {
-  if (GameData::IsSound() && canPlay) {
-    for (auto& [id, ref] : allSources) {
-      engine::AudioSource* source = Live(ref);
-      if (!source || !source->loop()) continue;
-      CancelMusicRelease(id);
-      source->gameObject().SetActive(true);
-      source->Play();
-    }
-  } else {
+  if (!GameData::IsSound() || !canPlay) {
     StopAll();
+    return;
+  }
+  const bool music = GameData::IsMusic();
+  for (auto& [id, ref] : allSources) {
+    engine::AudioSource* source = Live(ref);
+    if (!source || !source->loop()) continue;
+    if (!music) {
+      // The music switch off: the tune stops at once, registered for when it comes back on.
+      source->Stop();
+      source->gameObject().SetActive(false);
+      continue;
+    }
+    CancelMusicRelease(id);
+    source->gameObject().SetActive(true);
+    source->Play();
+    Heard(id);
   }
 }
 

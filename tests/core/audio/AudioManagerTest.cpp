@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,6 +68,11 @@ class AudioManagerTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& ref : audio->UnUseGos) names.push_back(ref ? ref.Get()->name() : "<gone>");
     return names;
+  }
+  // The source volume the packaged table gives a sound.
+  float VolumeOf(const std::string& id) {
+    const MusicDataItem* row = MusicDataMgr::GetDataItemById(id);
+    return row ? static_cast<float>(row->Size) / 100.0f : -1.0f;
   }
   float ClipLength(const std::string& name) {
     auto clip = engine::Resources::Load<engine::AudioClip>("Sounds/" + name);
@@ -148,7 +154,7 @@ TEST_F(AudioManagerTest, MusicLoopsOnOneRegisteredSourceAndReplayRestartsIt) {
   EXPECT_EQ(music->transform().parent(), &audio->transform());
   EXPECT_TRUE(music->gameObject().activeSelf());
   EXPECT_TRUE(music->loop());
-  EXPECT_FLOAT_EQ(music->volume(), 0.5f);  // Size 50
+  EXPECT_FLOAT_EQ(music->volume(), VolumeOf("1"));  // its Size
   EXPECT_FLOAT_EQ(music->pitch(), 1.0f);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_TRUE(audio->UseGos.empty());
@@ -164,7 +170,7 @@ TEST_F(AudioManagerTest, MusicLoopsOnOneRegisteredSourceAndReplayRestartsIt) {
 }
 
 TEST_F(AudioManagerTest, OneShotTakesAnIdleObjectAndReturnsItAfterOneClipLength) {
-  audio->PlayAudio("5");  // coin, Size 80
+  audio->PlayAudio("5");  // coin
   ASSERT_EQ(audio->UseGos.size(), 1u);
   GameObject* go = audio->UseGos[0].Get();
   ASSERT_NE(go, nullptr);
@@ -175,7 +181,7 @@ TEST_F(AudioManagerTest, OneShotTakesAnIdleObjectAndReturnsItAfterOneClipLength)
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(&source->gameObject(), go);
   EXPECT_FALSE(source->loop());
-  EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+  EXPECT_FLOAT_EQ(source->volume(), VolumeOf("5"));
   EXPECT_TRUE(source->isPlaying());
 
   const float length = ClipLength("coin");
@@ -191,7 +197,7 @@ TEST_F(AudioManagerTest, OneShotTakesAnIdleObjectAndReturnsItAfterOneClipLength)
   EXPECT_EQ(IdleNames(), (std::vector<std::string>{"1", "2", "3", "4", "AudioOnce_5"}));
 }
 
-TEST_F(AudioManagerTest, EffectsFollowTheSoundSettingAndMusicTheMusicSetting) {
+TEST_F(AudioManagerTest, EffectsFollowTheSoundSettingAndMusicBothSettings) {
   GameData::IsSound(false);
   audio->PlayAudio("6");
   EXPECT_TRUE(audio->UseGos.empty());
@@ -204,14 +210,49 @@ TEST_F(AudioManagerTest, EffectsFollowTheSoundSettingAndMusicTheMusicSetting) {
   ASSERT_NE(music, nullptr);  // made and registered, but not heard
   EXPECT_FALSE(music->gameObject().activeSelf());
   EXPECT_FALSE(music->isPlaying());
-  // Any change of a setting with sound on starts the registered music.
+  // A change of the sound setting leaves music that is switched off silent.
   GameData::IsSound(true);
+  EXPECT_FALSE(music->isPlaying());
+  GameData::IsMusic(true);
   EXPECT_TRUE(music->gameObject().activeSelf());
+  EXPECT_TRUE(music->isPlaying());
+  // Either switch off stops it at once; sound off stops effects too.
+  audio->PlayAudio("3");
+  engine::AudioSource* kiss = SourceOf("3");
+  ASSERT_NE(kiss, nullptr);
+  EXPECT_TRUE(kiss->isPlaying());
+  GameData::IsMusic(false);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_TRUE(kiss->isPlaying());
+  GameData::IsMusic(true);
   EXPECT_TRUE(music->isPlaying());
   GameData::IsSound(false);
   EXPECT_FALSE(music->gameObject().activeSelf());
   EXPECT_FALSE(music->isPlaying());
+  EXPECT_FALSE(kiss->isPlaying());
   EXPECT_EQ(SourceOf("1"), music);  // stopping unregisters nothing
+  // With sound off the music is not heard when it is played again, as at the next start.
+  audio->PlayAudio("1");
+  EXPECT_FALSE(music->isPlaying());
+  GameData::IsSound(true);
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(AudioManagerTest, OnlyWhatIsHeardIsReported) {
+  std::vector<std::string> heard;
+  AudioManager::OnHeard = [&](const MusicDataItem& row) { heard.push_back(row.ID + " " + row.Name); };
+  AudioManager::Play("1");
+  AudioManager::Play("3");
+  AudioManager::Play("99");  // logged, not heard
+  GameData::IsSound(false);
+  AudioManager::Play("1");
+  AudioManager::Play("3");
+  GameData::IsSound(true);  // the music comes back
+  EXPECT_TRUE(EventManager::TriggerEvent(GameEvent(Events::Event_Game_Pause, true)));
+  AudioManager::Play("3");
+  EXPECT_TRUE(EventManager::TriggerEvent(GameEvent(Events::Event_Game_Pause, false)));
+  AudioManager::OnHeard = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"1 bgm", "3 kiss", "1 bgm", "1 bgm"}));
 }
 
 TEST_F(AudioManagerTest, AnAdSilencesEverythingAndItsEndBringsTheMusicBack) {
@@ -244,7 +285,7 @@ TEST_F(AudioManagerTest, SixOneShotsAtOnceLeaveSixIdleObjectsUntilTheCleanUp) {
   EXPECT_EQ(audio->UseGos[5].Get()->name(), "AudioOnce_7");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(audio->UseGos[i].Get()->name(), "AudioOnce_" + std::to_string(i + 2));
 
-  Wait(1.1);  // every effect is under a second
+  Wait(ClipLength("win") + 0.1);  // the longest of them
   EXPECT_TRUE(audio->UseGos.empty());
   EXPECT_TRUE(audio->allSources.empty());
   ASSERT_EQ(audio->UnUseGos.size(), 6u);
@@ -283,7 +324,7 @@ TEST_F(AudioManagerTest, StopAudioStopsAtOnceOrLetsTheClipFinishThenReleases) {
   EXPECT_FALSE(win->gameObject().activeSelf());
   EXPECT_TRUE(lose->isPlaying());
   EXPECT_TRUE(lose->gameObject().activeSelf());
-  Wait(1.0);
+  Wait(std::max(ClipLength("win"), ClipLength("lose")) + 0.05);  // each released after its length
   EXPECT_TRUE(audio->allSources.empty());
   EXPECT_TRUE(audio->UseGos.empty());
   EXPECT_EQ(audio->UnUseGos.size(), 5u);
@@ -294,7 +335,7 @@ TEST_F(AudioManagerTest, TheBgmEventSetsTheMusicVolume) {
   audio->PlayAudio("1");
   EventManager::TriggerEvent(GameEvent(Events::Event_Bgm_Sound, true));
   EXPECT_FLOAT_EQ(SourceOf("1")->volume(), 0.25f);
-  EXPECT_FLOAT_EQ(SourceOf("5")->volume(), 0.8f);
+  EXPECT_FLOAT_EQ(SourceOf("5")->volume(), VolumeOf("5"));
   EventManager::TriggerEvent(GameEvent(Events::Event_Bgm_Sound, false));
   EXPECT_FLOAT_EQ(SourceOf("1")->volume(), 0.5f);
 }
@@ -361,7 +402,7 @@ TEST_F(AudioManagerTest, TheSoundSettingSkipsAnEarlierManagerThatHasGone) {
   engine::AudioSource* music = it->second.Get();
   ASSERT_NE(music, nullptr);
   EXPECT_FALSE(music->isPlaying());
-  GameData::IsSound(true);  // reaches the newer manager only; the gone one is skipped
+  GameData::IsMusic(true);  // reaches the newer manager only; the gone one is skipped
   EXPECT_TRUE(music->isPlaying());
 }
 
