@@ -2,7 +2,7 @@
 # one file to open or to serve. The package is the desktop release build's (build/release, or
 # CHARMWALK_HOST_BUILD), brought up to date first with the machine's own compilers: its tools
 # (tables, sounds, font) run at build time. The link makes charmwalk.js + charmwalk.wasm;
-# scripts/web/assemble-page.py puts them, gzip-compressed, with the package into the page.
+# scripts/web/assemble-page.py puts them, LZMA-compressed, with the package into the page.
 set(CHARMWALK_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
     "The desktop build whose package the page embeds (configured with the release preset when missing)")
 find_program(CHARMWALK_WEB_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -36,8 +36,8 @@ target_link_options(charmwalk PRIVATE
 
 add_custom_target(charmwalk_page ALL
   COMMAND ${CHARMWALK_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/web/assemble-page.py ${WEB_SHELL}
-          $<TARGET_FILE:charmwalk> ${CMAKE_BINARY_DIR}/charmwalk.wasm ${CHARMWALK_HOST_BUILD}/package
-          ${CMAKE_BINARY_DIR}/charmwalk.html --exclude "*.jar"
+          ${PROJECT_SOURCE_DIR}/src/app/web/unpack.js $<TARGET_FILE:charmwalk> ${CMAKE_BINARY_DIR}/charmwalk.wasm ${CHARMWALK_HOST_BUILD}/package
+          ${CMAKE_BINARY_DIR}/charmwalk.html --exclude "*.jar" --as-ogg "Resources/Sounds/*.wav"
   BYPRODUCTS ${CMAKE_BINARY_DIR}/charmwalk.html
   COMMENT "Putting the code and the package into charmwalk.html"
   VERBATIM)

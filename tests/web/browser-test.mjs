@@ -16,7 +16,7 @@
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { readFile, mkdir, writeFile } from 'node:fs/promises';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -29,6 +29,7 @@ const out = path.join(path.dirname(page_file), 'browser-test');
 const desktop = path.resolve(process.env.CHARMWALK_DESKTOP || path.join(root, 'build/release/charmwalk'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const VIEW = { width: 540, height: 960 };
+const PAGE_LIMIT = 2 * 1024 * 1024;
 
 function fail(message) {
   throw new Error(message);
@@ -288,7 +289,7 @@ async function steerAlong(page, cdp, plans) {
 
 // A round played by touch: tap the playfield, steer along the bot's route, reach the result panel,
 // take its coins and tap NEXT; then reload and find the level and the coins kept.
-async function playsARound(page, cdp, url, plans) {
+async function playsARound(page, cdp, url, plans, afterWin) {
   const levelText = await startPanel(page);
   const level = await prefInt(page, 'level');
   const coins = BigInt(await prefString(page, 'coinCount') || '0');
@@ -302,6 +303,7 @@ async function playsARound(page, cdp, url, plans) {
   const result = JSON.parse(line.slice('result '.length));
   console.log(`play: ${drags} drags in ${((Date.now() - started) / 1000).toFixed(0)} s; ${line}`);
   if (result.scene !== 'Level1' || result.outcome !== 'win' || !(result.payout > 0)) fail('the route did not win: ' + line);
+  if (afterWin) await afterWin();
 
   await page.waitForFunction(() => Module.charmwalkUi.panel === 'UIResultPanel' && Module.charmwalkUi.settled, null, { timeout: 30000 })
     .catch(() => fail('no result panel after the win'));
@@ -385,6 +387,43 @@ function checkHonestConsole(log, missing) {
   console.log('console: the game\'s lines at their own levels, no missing file, one line for the absent Java');
 }
 
+// What the page sends to the speakers: every node connected to a context's output is also
+// connected to an analyser, sampled every 50 ms for its loudest RMS; the contexts' states are
+// kept (the browser starts them suspended and the page's first touch resumes them).
+function listensToAudio() {
+  const probe = { analysers: [], contexts: [], peak: 0, firstState: null };
+  window.charmwalkAudioProbe = probe;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      probe.analysers.push(analyser);
+      if (!probe.contexts.includes(this.context)) {
+        probe.contexts.push(this.context);
+        if (probe.firstState === null) probe.firstState = this.context.state;
+      }
+    }
+    return result;
+  };
+  const samples = new Float32Array(2048);
+  setInterval(() => {
+    for (const analyser of probe.analysers) {
+      analyser.getFloatTimeDomainData(samples);
+      let sum = 0;
+      for (const v of samples) sum += v * v;
+      probe.peak = Math.max(probe.peak, Math.sqrt(sum / samples.length));
+    }
+  }, 50);
+}
+
+const audioState = (page) => page.evaluate(() => {
+  const p = window.charmwalkAudioProbe;
+  return { peak: p.peak, first: p.firstState, states: p.contexts.map((c) => c.state), outputs: p.analysers.length };
+});
+
 // The browser's pictures beside the desktop's at the same frames: the page steps 10 ms a frame (as
 // the desktop's --screenshot runs) and holds at each frame to be taken; the start tap goes down in
 // the frame after the first and lifts five frames later, as the desktop's script has it.
@@ -413,6 +452,10 @@ async function takesSheetFrames(page, cdp, url) {
 
 async function main() {
   if (!existsSync(page_file)) fail(`${page_file} is missing: build it with scripts/build-web`);
+  // The strictest playable-ad limit: the whole page, every level, sound and panel in it.
+  const pageBytes = statSync(page_file).size;
+  if (pageBytes > PAGE_LIMIT) fail(`${page_file} is ${pageBytes} bytes, over the ${PAGE_LIMIT} of 2 MB`);
+  console.log(`page: ${pageBytes} bytes (the limit ${PAGE_LIMIT})`);
   if (!existsSync(desktop)) fail(`${desktop} is missing: the route comes from the desktop build's bot (scripts/web-test builds it)`);
   const plans = botRoute(desktop);
   await mkdir(out, { recursive: true });
@@ -422,13 +465,14 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required'],
+    // The browser's own autoplay rule: sound starts only after a touch on the page.
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
   const log = [];
   consoleStarted = true;
   try {
     const context = await browser.newContext({ viewport: VIEW, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+    await context.addInitScript(listensToAudio);
     const page = await context.newPage();
     const missing = [];
     page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
@@ -438,13 +482,22 @@ async function main() {
     const started = Date.now();
     await loadGame(page, url);
     console.log(`started in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    const before = await audioState(page);
+    if (before.outputs === 0) fail('the page has no Web Audio output');
+    if (before.peak > 0 || before.states.includes('running')) fail('sound before any touch: ' + JSON.stringify(before));
     await checkRenders(page);
     await checkTouches(page, cdp);
     await checkPrefsKept(page, url);
     await checkHttp(page, origin);
     await takesSheetFrames(page, cdp, url);
     await loadGame(page, url);
-    await playsARound(page, cdp, url, plans);
+    await page.evaluate(() => { window.charmwalkAudioProbe.peak = 0; });
+    await playsARound(page, cdp, url, plans, async () => {
+      const heard = await audioState(page);
+      if (!heard.states.includes('running') || !(heard.peak > 0.001)) fail('the round was not heard: ' + JSON.stringify(heard));
+      console.log(`sound: the round's loudest 50 ms at RMS ${heard.peak.toFixed(3)} (Web Audio ${heard.states.join(', ')}; ` +
+                  `"${before.first}" until the first touch)`);
+    });
     const frameMs = await page.evaluate(() => Module.charmwalkFrameMs);
     if (!frameMs || !(frameMs.workAverage > 0) || !(frameMs.intervalAverage >= frameMs.workAverage * 0.5)) {
       fail('the page reports no frame time: ' + JSON.stringify(frameMs));
