@@ -391,8 +391,9 @@ void PlayerController::OnWin(int score, int mul) {
     level->OpenWinPanel(mul);
   }
   player_detail::SetAnimatorValue(PAnimator.Get(), "idle", 0);
-  // "win" is a trigger on her controller: 1 sets it (SetAnimatorValue).
-  player_detail::SetAnimatorValue(PAnimator.Get(), "win", 1);
+  // The result's integer; on her controller "win" is the sit-down's trigger, pulled by the
+  // finish's complete stair alone.
+  player_detail::SetAnimatorInteger(PAnimator.Get(), "win", 1);
 }
 
 }  // namespace cw

@@ -242,7 +242,7 @@ void PlayerController::OnSitDown() {
     PlayerController* p = self.Get();
     if (!p) return;
     if (engine::Rigidbody* rb = p->Rb.Get()) rb->constraints = engine::RigidbodyConstraints::FreezeAll;
-    player_detail::SetAnimatorValue(p->PAnimator.Get(), "win", 1);
+    player_detail::SetAnimatorTrigger(p->PAnimator.Get(), "win");
     p->FanOutFollowers();
     p->SetWin(true);
   };

@@ -34,10 +34,13 @@ T* FindFirstInScenes() {
 }
 
 // Sets an integer parameter, or, for a parameter the controller declares as a trigger, sets the
-// trigger for a value other than 0 and resets it for 0. The win parameter is a trigger on the
-// heroine's controller while the result asks for the integer 1; both mean "play the win".
+// trigger for a value other than 0 and resets it for 0.
 // An animator without a controller is skipped quietly: creation has said so once.
 void SetAnimatorValue(engine::Animator* animator, std::string_view name, int value);
+// Sets an integer parameter; one the controller declares as a trigger is left alone. The win's
+// result sets "win" = 1 this way: on the heroine's controller "win" is the trigger that sits her
+// down, which only a complete stair pulls, so that a dance stays a dance.
+void SetAnimatorInteger(engine::Animator* animator, std::string_view name, int value);
 void SetAnimatorTrigger(engine::Animator* animator, std::string_view name);
 void PlayAnimatorState(engine::Animator* animator, std::string_view state);
 

@@ -65,6 +65,13 @@ void SetAnimatorValue(engine::Animator* animator, std::string_view name, int val
   animator->SetInteger(name, value);
 }
 
+void SetAnimatorInteger(engine::Animator* animator, std::string_view name, int value) {
+  if (!animator || !animator->runtimeAnimatorController()) return;
+  for (const auto& p : animator->runtimeAnimatorController()->parameters())
+    if (p.name == name && p.type == engine::AnimatorControllerParameterType::Trigger) return;
+  animator->SetInteger(name, value);
+}
+
 void SetAnimatorTrigger(engine::Animator* animator, std::string_view name) {
   if (animator && animator->runtimeAnimatorController()) animator->SetTrigger(name);
 }

@@ -57,7 +57,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level1", 1, 4, 3, 1, 1, 1, 1, 3},
     // The tracks' levels, one mechanic more at a time, then combined.
-    {"Level2", 2, 4, 0, 0, 0, 0, 0, 1},  // gates alone
+    {"Level2", 2, 4, 2, 0, 0, 0, 0, 1},  // gates, and two men to climb the row
     {"Level3", 3, 4, 6, 0, 0, 0, 0, 1},  // men
     {"Level4", 4, 3, 6, 0, 0, 1, 0, 2},  // a broken road
     {"Level5", 5, 3, 6, 3, 0, 1, 0, 2},  // couples

@@ -153,6 +153,31 @@ TEST_F(PlayerControllerFinishTest, WithoutFollowersSheWalksTwelveOnAndDances) {
   EXPECT_NE(p.EndCamera->transform().parent(), nullptr);  // no camera move without a stair
 }
 
+// A complete stair sits her down; an incomplete one or none keeps the dance to the end, with the
+// win's result given meanwhile.
+TEST_F(PlayerControllerFinishTest, OnlyACompleteStairSitsHerDownTheOthersDanceOn) {
+  struct Case {
+    int followers;
+    const char* pose;
+  } cases[] = {{7, "胜利坐下"}, {3, "跳舞"}, {1, "跳舞"}, {0, "跳舞"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.followers);
+    NewWorld();
+    blocks_.clear();
+    followers_.clear();
+    MakeBlocks();
+    LevelManager& level = MakeLevel();
+    PlayerController& p = MakeRunner(c.followers);
+    p.OnColliderEntity(MakeFinish());
+    RunUntilWon(level);
+    Frames(50);  // a second after the win
+    EXPECT_TRUE(AnimatorOf(p).GetCurrentAnimatorStateInfo(0).IsName(c.pose));
+    EXPECT_FALSE(AnimatorOf(p).IsInTransition(0));
+    Frames(150);
+    EXPECT_TRUE(AnimatorOf(p).GetCurrentAnimatorStateInfo(0).IsName(c.pose)) << "and stays";
+  }
+}
+
 TEST_F(PlayerControllerFinishTest, AStairBeyondTheBlocksStandsAtTheFootsHeight) {
   MakeBlocks(2);
   MakeLevel();

@@ -281,7 +281,9 @@ TEST_F(PlayerControllerStateTest, StartAndStopOfTheWalk) {
   EXPECT_FALSE(p.IsRun);
 }
 
-TEST_F(PlayerControllerStateTest, AWinSetsTheWinTriggerAndPlaysTheWinClip) {
+// The win's "win" = 1 is the result's integer; on her controller "win" is the trigger that sits
+// her down, which only the finish's complete stair pulls: the win itself keeps her pose.
+TEST_F(PlayerControllerStateTest, AWinStopsHerAndLeavesTheSitDownToTheFinish) {
   LevelManager& level = MakeLevel();
   PlayerController& p = MakePlayer({.initHearts = 12});
   p.MovePart->CanMove = true;
@@ -294,11 +296,11 @@ TEST_F(PlayerControllerStateTest, AWinSetsTheWinTriggerAndPlaysTheWinClip) {
   EXPECT_FALSE(p.MovePart->CanMove);
   EXPECT_FALSE(camera_->Isfollow);
   EXPECT_FALSE(camera_->IsHorFollow);
-  EXPECT_TRUE(AnimatorOf(p).GetBool("win"));
+  EXPECT_FALSE(AnimatorOf(p).GetBool("win"));
   EXPECT_EQ(AnimatorOf(p).GetInteger("idle"), 0);
   EXPECT_EQ(CountFragment(LogLevel::Warning, "Animator '"), 0);  // no "win is not an integer"
   Frames(30);
-  EXPECT_TRUE(AnimatorOf(p).GetCurrentAnimatorStateInfo(0).IsName("胜利坐下"));
+  EXPECT_FALSE(AnimatorOf(p).GetCurrentAnimatorStateInfo(0).IsName("胜利坐下"));
 }
 
 TEST_F(PlayerControllerStateTest, ALossStopsHerAndTheLevelOnce) {

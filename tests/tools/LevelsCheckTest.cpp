@@ -47,14 +47,17 @@ TEST(LevelsCheck, EachFixtureLevelIsJudgedByTheGamesOwnRuns) {
     const char* verdict;  // the end of its summary line
   } cases[] = {
       // The bot takes +3, kisses the man for the gap's plank; hands off she has no follower there.
-      {"play/Scenes/BotCourse.json", 0, "      20       20       loss   12.84 s  ok"},
+      // She brings none to the line: she dances on the dance floor, x1.
+      {"play/Scenes/BotCourse.json", 0, "       4        4       loss        -   12.84 s  ok"},
       // A +5 gate in the middle of the road: walking straight on is as good as playing.
-      {"levels/WalksItself.json", 1, "FAIL: it plays itself: with no steering it pays 35, more than a third of 35"},
+      {"levels/WalksItself.json", 1, "FAIL: it plays itself: with no steering it pays 7, more than a third of 7"},
       // A rival of one heart costs her one, in the game as in the planner's reckoning.
-      {"levels/RivalOfOneHeart.json", 0, "      20       20          5   14.06 s  ok"},
+      {"levels/RivalOfOneHeart.json", 0, "      20       20          5       12   15.60 s  ok"},
       // The queen's entourage lists one man twice: the planner counts four to follow, the game
       // gives her three (one place each).
       {"levels/EntourageListedTwice.json", 1, "FAIL: the game paid 12, the search expected 20"},
+      // Its second block pays x9, its third x3: a third follower at the line would lower the payout.
+      {"levels/FollowerLowersThePayout.json", 1, "FAIL: a follower lowers the finish: 2 at the line pay x9, 3 pay x3"},
       // The gap needs a follower nobody gives.
       {"play/Scenes/TooFewFollowers.json", 1, "FAIL: the search finds no way to win"},
   };
@@ -84,7 +87,9 @@ TEST(LevelsCheck, TheBestPathIsPrintedRowByRowWithWhatEachRowAsks) {
                        "(not gate left -5)",
                        "31.7  rival                                   4         4  rival 1 vs her 5, +4 to win",
                        "69.7  finish                                  4         4  stair 8, followers 4: x5",
-                       "best 20 = 4 hearts x5", "bot 12 (4 hearts x3, 13.61 s, 2 plans); no steering 3",
+                       "best 20 = 4 hearts x5", "bot 12 (4 hearts x3, 15.15 s, 2 plans); no steering 3",
+                       "the finish with 0..8 followers: x1 x1 x2 x3 x5 x7 x10 x15 x20",
+                       "one follower fewer at the line (3): 8 (4 hearts x2)",
                        "FAIL: the game paid 12, the search expected 20"},
                       missing))
       << "missing: " << missing << "\n"

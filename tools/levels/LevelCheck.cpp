@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <system_error>
 
 #include "app/App.h"
@@ -13,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/WebRequest.h"
 #include "platform/app/Engine.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -184,6 +186,11 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
       reckoner.Apply(*item, s);
       taken.push_back(Name(*item, lane));
       balance.push_back(Balance(*item, before, s));
+      if (item->kind == Kind::Finish) {
+        r.lineFollowers = before.followers;
+        r.lineMultipliers.clear();
+        for (int f = 0; f <= std::max(item->stairCount, 1); ++f) r.lineMultipliers.push_back(AutoPlanner::FinishMultiplier(*item, f));
+      }
     }
     for (const Item* item : passed) others.push_back(Name(*item, lane));
     row.taken = taken.empty() ? "passes by" : Join(taken, " + ");
@@ -241,6 +248,7 @@ LevelCheckResult LevelCheck::Check(int buildIndex, const std::string& scene) con
     ErrorLog errors(r.errors);
     BotRun(r);
     NoSteerRun(r);
+    FewerRun(r);
   }
   Judge(r);
   return r;
@@ -282,6 +290,50 @@ void LevelCheck::NoSteerRun(LevelCheckResult& r) const {
   TakeOutcome(app, startFrame, r.noSteer);
 }
 
+void LevelCheck::FewerRun(LevelCheckResult& r) const {
+  // Nothing to take from a best path that brings no follower to the line.
+  if (r.lineFollowers <= 0 || !r.bot.won) return;
+  DataDir data;
+  App app(RunDesc(packageDir_, data.path(), seed_, r.index));
+  long long startFrame = -1;
+  bool read = false, taken = false;
+  float clearZ = -1e9f, lineZ = 1e9f, radius = 0.5f;
+  auto watch = [&] {
+    PlayerController* player = LevelPlayer();
+    AutoPlayer* bot = app.autoPlayer();
+    if (!player || !bot) return;
+    if (startFrame < 0 && player->MovePart.Get() && player->MovePart->CanMove) startFrame = engine::Time::frameCount();
+    if (!read) {
+      if (bot->replans() < 1) return;
+      read = true;
+      bool holding = false;
+      radius = bot->ReadLane(*player).bodyRadius;
+      for (const Item& item : bot->ReadTrack(*player, holding)) {
+        if (item.kind == Kind::Finish) lineZ = std::min(lineZ, item.minZ);
+        else clearZ = std::max(clearZ, item.maxZ);
+      }
+    }
+    const float z = player->transform().position().z;
+    if (taken || z - radius <= clearZ) return;
+    // Past everything but the line: the last to join leaves her, the hearts stay as they are.
+    taken = true;
+    if (z + radius + 0.5f >= lineZ) {
+      r.fewer.problem = "found no room between the last row and the line to take a follower";
+      return;
+    }
+    for (auto it = player->FollowNps.rbegin(); it != player->FollowNps.rend(); ++it) {
+      if (NpcController* f = it->Get()) {
+        player->FollowNps.erase(std::next(it).base());
+        engine::GameObject::Destroy(&f->gameObject());
+        break;
+      }
+    }
+  };
+  r.fewer.ran = Play(app, r.index, watch, r.fewer.problem) && r.fewer.problem.empty();
+  TakeOutcome(app, startFrame, r.fewer);
+  if (app.autoPlayer()) r.fewer.replans = app.autoPlayer()->replans();
+}
+
 void LevelCheck::Judge(LevelCheckResult& r) {
   auto fail = [&](const std::string& why) { r.failures.push_back(why); };
   // What the game logged comes first: it is most often the cause of the rest.
@@ -298,6 +350,24 @@ void LevelCheck::Judge(LevelCheckResult& r) {
     fail("the bot lost");
   else if (r.searchWins && r.bot.payout != r.best)
     fail("the game paid " + std::to_string(r.bot.payout) + ", the search expected " + std::to_string(r.best));
+  for (size_t f = 1; f < r.lineMultipliers.size(); ++f)
+    if (r.lineMultipliers[f] < r.lineMultipliers[f - 1]) {
+      fail("a follower lowers the finish: " + std::to_string(f - 1) + " at the line pay x" + std::to_string(r.lineMultipliers[f - 1]) +
+           ", " + std::to_string(f) + " pay x" + std::to_string(r.lineMultipliers[f]));
+      break;
+    }
+  if (r.lineFollowers > 0 && r.bot.won) {
+    if (!r.fewer.ran)
+      fail("the run with one follower fewer at the line " + r.fewer.problem);
+    else if (!r.fewer.won)
+      fail("with one follower fewer at the line she lost");
+    else if (r.fewer.hearts != r.bot.hearts)
+      fail("the run with one follower fewer ended with " + std::to_string(r.fewer.hearts) + " hearts, the bot's with " +
+           std::to_string(r.bot.hearts));
+    else if (r.fewer.payout > r.bot.payout)
+      fail("a follower lowers the payout: one fewer at the line pays " + std::to_string(r.fewer.payout) + ", the best " +
+           std::to_string(r.bot.payout));
+  }
   if (!r.noSteer.ran)
     fail("the hands-off run " + r.noSteer.problem);
   else if (r.noSteer.won && r.noSteer.payout * 3 > r.best)

@@ -6,7 +6,11 @@
 //   is kept row by row; the run itself must then win and pay exactly that best: if it pays
 //   otherwise, the planner's reckoning and the game disagree;
 // - the hands-off one: the bot taps to start her and never steers; it must lose or pay at most a
-//   third of the best, or the level plays itself.
+//   third of the best, or the level plays itself;
+// - when the best path brings followers to the line, the bot's run once more with the last to
+//   join taken from her just before it (the same hearts): it must not pay more than the best, or
+//   a follower lowers the payout. The finish's multipliers for 0 followers up to a complete
+//   stair, as read from the scene, must not fall either.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +35,7 @@ class LevelCheck {
  private:
   void BotRun(LevelCheckResult& r) const;
   void NoSteerRun(LevelCheckResult& r) const;
+  void FewerRun(LevelCheckResult& r) const;
   static void Judge(LevelCheckResult& r);
 
   std::filesystem::path packageDir_;

@@ -37,8 +37,11 @@ nlohmann::json LevelCheckResult::ToJson() const {
           {"bestHearts", bestHearts},
           {"bestMultiplier", bestMultiplier},
           {"path", rows},
+          {"lineFollowers", lineFollowers},
+          {"lineMultipliers", lineMultipliers},
           {"bot", RunJson(bot)},
           {"noSteer", RunJson(noSteer)},
+          {"fewer", RunJson(fewer)},
           {"errors", errors},
           {"failures", failures}};
 }
@@ -64,8 +67,11 @@ bool LevelCheckResult::FromJson(const nlohmann::json& j, LevelCheckResult& out, 
       x.balance = row.at("balance").get<std::string>();
       r.path.push_back(std::move(x));
     }
+    r.lineFollowers = j.at("lineFollowers").get<int>();
+    r.lineMultipliers = j.at("lineMultipliers").get<std::vector<int>>();
     RunFrom(j.at("bot"), r.bot);
     RunFrom(j.at("noSteer"), r.noSteer);
+    RunFrom(j.at("fewer"), r.fewer);
     r.errors = j.at("errors").get<std::vector<std::string>>();
     r.failures = j.at("failures").get<std::vector<std::string>>();
     out = std::move(r);

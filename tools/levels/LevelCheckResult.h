@@ -42,9 +42,14 @@ struct LevelCheckResult {
   int bestHearts = 0;
   int bestMultiplier = 0;
   std::vector<Row> path;
+  // The finish on the best path: her followers at the line, and the multiplier the finish pays
+  // with 0, 1, ... followers up to a complete stair, as the bot reads it from the scene.
+  int lineFollowers = 0;
+  std::vector<int> lineMultipliers;
 
   Run bot;
   Run noSteer;
+  Run fewer;  // the bot's run again, one follower taken from her just before the line
   std::vector<std::string> errors;    // error lines the game logged while it was checked
   std::vector<std::string> failures;  // empty: the level is sound
 

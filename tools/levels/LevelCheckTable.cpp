@@ -49,17 +49,27 @@ std::string LevelCheckTable::Block(const LevelCheckResult& r) {
                                              r.bot.multiplier, r.seconds(), r.bot.replans, r.bot.replans == 1 ? "" : "s")
                                     : std::string("bot: no end");
   out += "  " + bot + "; no steering " + (r.noSteer.ran ? RunText(r.noSteer) : "no end") + "\n";
+  if (!r.lineMultipliers.empty()) {
+    std::string muls;
+    for (int m : r.lineMultipliers) muls += " x" + std::to_string(m);
+    out += "  the finish with 0.." + std::to_string(r.lineMultipliers.size() - 1) + " followers:" + muls + "\n";
+  }
+  if (r.lineFollowers > 0 && r.fewer.ran)
+    out += Format("  one follower fewer at the line (%d): %s (%d hearts x%d)\n", r.lineFollowers - 1, RunText(r.fewer).c_str(),
+                  r.fewer.hearts, r.fewer.multiplier);
   for (const std::string& why : r.failures) out += "  FAIL: " + why + "\n";
   return out;
 }
 
 std::string LevelCheckTable::Summary(const std::vector<LevelCheckResult>& results) {
-  std::string out = Format("%-12s %8s %8s %10s %9s  %s\n", "level", "best", "bot", "no-steer", "time", "verdict");
+  std::string out = Format("%-12s %8s %8s %10s %8s %9s  %s\n", "level", "best", "bot", "no-steer", "one-less", "time", "verdict");
   int failed = 0;
   for (const LevelCheckResult& r : results) {
     if (!r.ok()) ++failed;
-    out += Format("%-12s %8s %8s %10s %7.2f s  %s\n", r.level.c_str(), r.searchWins ? std::to_string(r.best).c_str() : "-",
-                  RunText(r.bot).c_str(), RunText(r.noSteer).c_str(), r.seconds(),
+    // One follower fewer at the line: what the game paid then ("-": none came to the line).
+    const std::string fewer = r.lineFollowers > 0 ? (r.fewer.ran ? RunText(r.fewer) : "none") : "-";
+    out += Format("%-12s %8s %8s %10s %8s %7.2f s  %s\n", r.level.c_str(), r.searchWins ? std::to_string(r.best).c_str() : "-",
+                  RunText(r.bot).c_str(), RunText(r.noSteer).c_str(), fewer.c_str(), r.seconds(),
                   r.ok() ? "ok" : ("FAIL: " + Shortened(r.failures.front())).c_str());
   }
   if (failed == 0)

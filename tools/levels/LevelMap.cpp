@@ -44,6 +44,7 @@ constexpr Rgb kEntourage{0.16, 0.14, 0.20};
 constexpr Rgb kHer{1.0, 0.36, 0.58};
 constexpr Rgb kHeart{0.94, 0.20, 0.38};
 constexpr Rgb kProp{0.98, 0.70, 0.25};
+constexpr Rgb kFloor{1.0, 0.93, 0.75};     // the dance floor, as the podiums
 constexpr Rgb kRainbow[] = {{1.0, 0.45, 0.45}, {1.0, 0.64, 0.36}, {1.0, 0.86, 0.38}, {0.60, 0.90, 0.45},
                             {0.38, 0.85, 0.80}, {0.42, 0.66, 1.0}, {0.64, 0.52, 1.0},  {0.95, 0.50, 0.92}};
 // The entourage stands around the queen (tools/levels/make_templates.py).
@@ -325,6 +326,9 @@ void LevelMap::DrawFinish(const Track& t) {
   }
   const auto p = PixelOf(cx + Track::kRoadHalf + 0.8, t.finish);
   Label("finish", p[0], p[1], 14, kWhite, kInk, false);
+  // The dance floor before the row, where she stops with no follower.
+  const double foot = t.finish + Track::kFinishFoot;
+  Rect(cx - 4.5, foot - Track::kFloorDepth, cx + 4.5, foot, kFloor);
   for (size_t i = 0; i < t.row.size(); ++i) {
     const double mid = t.finish + Track::kFinishFoot + Track::kRowFirst + Track::kRowStep * static_cast<double>(i);
     const double x = t.CentreX(mid);

@@ -32,7 +32,11 @@ class Track {
   static constexpr double kStepLead = 11.0;     // a high road's trigger this far before the step
   static constexpr double kStepHeight = 2.6;    // one column step
   static constexpr double kStepEnd = 1.0;       // the end trigger this far onto the raised road
-  static constexpr double kFinishFoot = 2.0;    // the stair's foot beyond the finish line
+  // The stair's foot beyond the finish line: beyond where she stops with no follower (she meets
+  // the line 0.8 before it and walks 12 on), so that she dances on the dance floor, never inside
+  // a block.
+  static constexpr double kFinishFoot = 13.0;
+  static constexpr double kFloorDepth = 7.0;    // the dance floor, flush with the road, up to the foot
   static constexpr double kRowFirst = 1.6;      // the first block this far beyond the foot
   static constexpr double kRowStep = 3.0;       // and 3 between blocks
   static constexpr double kRowDepth = 3.0;

@@ -164,12 +164,18 @@ class Layout {
   }
 
   // The multiplier row at the stair's foot: block i under stair position i, as high as it; a
-  // podium beyond the last takes a complete stair.
+  // podium beyond the last takes a complete stair. Before the first block, flush with the road,
+  // the dance floor where she stops with no follower: no block under her, x1.
   Json Row() const {
     static const double kRainbow[][3] = {{1.0, 0.45, 0.45}, {1.0, 0.64, 0.36}, {1.0, 0.86, 0.38}, {0.60, 0.90, 0.45},
                                          {0.38, 0.85, 0.80}, {0.42, 0.66, 1.0},  {0.64, 0.52, 1.0},  {0.95, 0.50, 0.92}};
     const double width = 9.0;
-    Json blocks = Json::array();
+    Json blocks = Json::array(
+        {Json{{"name", "DanceFloor"}, {"position", Vec(0, 0, -Track::kFloorDepth / 2)}, {"scale", Vec(width, 0.04, Track::kFloorDepth)},
+              {"components", Json::array({Json{{"type", "MeshFilter"}, {"fields", {{"primitive", "Cube"}}}},
+                                          Json{{"type", "MeshRenderer"},
+                                               {"fields", {{"material", Asset("Track/Materials/Pillar")},
+                                                           {"tint", Json::array({1.0, 0.93, 0.75, 1})}}}}})}}});
     for (size_t i = 0; i < t_.row.size(); ++i) {
       const double h = RowHeight(static_cast<int>(i));
       const auto& c = kRainbow[i % 8];

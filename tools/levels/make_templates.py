@@ -38,7 +38,9 @@ GAP_END = 0.5          # the end trigger just beyond the gap, a little below the
 STEP_LEAD = 11.0       # a high road's trigger this far before the raised road begins
 STEP_HEIGHT = 2.6      # how much higher the raised road lies (one column step)
 STEP_END = 1.0         # the end trigger just onto the raised road
-FINISH_FOOT = 2.0      # the stair's foot beyond the finish line
+FINISH_FOOT = 13.0     # the stair's foot beyond the finish line: beyond where she stops with no
+                       # follower (she meets the line 0.8 before it and walks 12 on)
+FLOOR_DEPTH = 7.0      # the dance floor she stops on then, flush with the road, up to the foot
 ROW_MULTIPLES = [1, 2, 3, 5, 7, 10, 15, 20]
 ROW_STEP = 3.0         # a stair step per block, 3 apart, the first 1.6 beyond the foot
 ROW_FIRST = 1.6
@@ -413,10 +415,17 @@ RAINBOW = [[1.0, 0.45, 0.45, 1], [1.0, 0.64, 0.36, 1], [1.0, 0.86, 0.38, 1], [0.
            [0.38, 0.85, 0.80, 1], [0.42, 0.66, 1.0, 1], [0.64, 0.52, 1.0, 1], [0.95, 0.50, 0.92, 1]]
 
 
+def dance_floor():
+    return obj("DanceFloor", position=[0, 0, -FLOOR_DEPTH / 2], scale=[ROW_WIDTH, 0.04, FLOOR_DEPTH],
+               components=mesh("Cube", "Track/Materials/Pillar", [1.0, 0.93, 0.75, 1]))
+
+
 def multiplier_row():
     # Placed at the stair's foot: block i stands under stair step i (1.6 + 3 i along the road),
-    # its pillar as high as the step; a podium beyond the last block takes a complete stair.
-    blocks = []
+    # its pillar as high as the step; a podium beyond the last block takes a complete stair. The
+    # dance floor before the first block, flush with the road, is where she dances with no
+    # follower: no block lies under her there, so it pays x1.
+    blocks = [dance_floor()]
     for i, m in enumerate(ROW_MULTIPLES):
         h = row_height(i)
         label_y = h - 0.45  # on the strip of the front face that the lower block leaves in view

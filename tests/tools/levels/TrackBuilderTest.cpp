@@ -109,9 +109,28 @@ TEST(TrackBuilder, TheStairCountsOnePositionPerBlockOfTheRow) {
     const Json& track = *Named(scene["objects"], "Track");
     EXPECT_EQ(StairCount(*Named(track["children"], "Finish")), blocks) << blocks;
     const Json& rowObject = *Named(track["children"], "MultiplierRow");
-    ASSERT_EQ(rowObject["children"].size(), static_cast<size_t>(blocks) + 1) << blocks;  // and the podium
-    EXPECT_EQ(rowObject["children"][blocks - 1]["components"][0]["fields"]["Multiple"], blocks);
+    ASSERT_EQ(rowObject["children"].size(), static_cast<size_t>(blocks) + 2) << blocks;  // the dance floor, the podium
+    EXPECT_EQ(rowObject["children"][blocks]["components"][0]["fields"]["Multiple"], blocks);
   }
+}
+
+TEST(TrackBuilder, WithNoFollowerSheStopsOnTheDanceFloorShortOfTheFirstBlock) {
+  const Json scene = TrackBuilder::Scene(Read("theme meadow\nfinish 100\nrow x2 x3 x5\n"), *TestThemes().Find("meadow"), Base());
+  const Json& track = *Named(scene["objects"], "Track");
+  const Json& row = *Named(track["children"], "MultiplierRow");
+  const double foot = row["position"][2].get<double>();
+  EXPECT_EQ(foot, 100 + Track::kFinishFoot);
+  // She meets the line's trigger (0.3 deep either side) with her front (0.5 ahead of her) and
+  // walks 12 on: her body, at most a frame's step (0.07) further, lies on the floor, before block 0.
+  const double stop = 100 - 0.3 - 0.5 + 12;
+  const Json& floor = *Named(row["children"], "DanceFloor");
+  const double floorFrom = foot + floor["position"][2].get<double>() - floor["scale"][2].get<double>() / 2;
+  const double floorTo = foot + floor["position"][2].get<double>() + floor["scale"][2].get<double>() / 2;
+  EXPECT_LT(floorFrom, stop - 0.5);
+  EXPECT_GT(floorTo, stop + 0.57);
+  EXPECT_LE(floor["position"][1].get<double>() + floor["scale"][1].get<double>() / 2, 0.03);  // flush with the road
+  const Json& first = *Named(row["children"], "Block0");
+  EXPECT_GT(foot + first["position"][2].get<double>() - Track::kRowDepth / 2, stop + 0.57 + 0.5);
 }
 
 TEST(TrackBuilder, TheRoadIsStraightWhereItMustBeAndWindsOnlyInABend) {

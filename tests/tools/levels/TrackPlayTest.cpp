@@ -2,7 +2,9 @@
 // worked out by hand from the track (its comment) is the one the game pays.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/PlayRunFixture.h"
 #include "tools/levels/TrackPackage.h"
@@ -35,6 +37,41 @@ TEST(TrackPlay, ABuiltTrackPaysWhatItsLayoutPromises) {
   EXPECT_EQ(results[0]["payout"], 11);
 }
 
+TEST(TrackPlay, EachManSheBringsToTheLinePaysAtLeastAsMuchForTheSameHearts) {
+  // Alike but for the men she kisses on the left (each costs the heart he is given a start with
+  // more): 6 hearts at the line each time, with 0 to 4 followers, over the row x1 x2 x3 x5 x8.
+  // None: she stops on the dance floor before the row, x1; one: she dances on the first block.
+  cw::test::TempDir tracks;
+  std::vector<std::string> files;
+  for (int men = 0; men <= 4; ++men) {
+    std::string text = "theme meadow\nhearts " + std::to_string(6 + men) + "\nfinish 110\nrow x1 x2 x3 x5 x8\n";
+    for (int i = 0; i < men; ++i) text += "man " + std::to_string(30 + 18 * i) + " left\n";
+    files.push_back((tracks / ("Men" + std::to_string(men) + ".track")).string());
+    std::ofstream(files.back()) << text;
+  }
+  cw::test::TrackPackage package;
+  const ProgramOutput built = package.Build(files);
+  ASSERT_EQ(built.code, 0) << built.text;
+  const int multipliers[] = {1, 1, 2, 3, 5};
+  long long before = 0;
+  for (int men = 0; men <= 4; ++men) {
+    SCOPED_TRACE(men);
+    cw::test::TempDir data;
+    const ProgramOutput run = Charmwalk("--headless --package " + package.path() + " --level " + std::to_string(men + 1) +
+                                        " --frames 6000 --script " + kSource + "/tests/scripts/steer-left.txt --data-dir " +
+                                        data.path().string());
+    ASSERT_EQ(run.code, 0) << run.text;
+    const auto results = Results(run.text);
+    ASSERT_EQ(results.size(), 1u) << run.text;
+    EXPECT_EQ(results[0]["outcome"], "win") << run.text;
+    EXPECT_EQ(results[0]["score"], 6) << run.text;
+    EXPECT_EQ(results[0]["multiplier"], multipliers[men]) << run.text;
+    const long long payout = results[0]["payout"].get<long long>();
+    EXPECT_GE(payout, before);
+    before = payout;
+  }
+}
+
 TEST(TrackPlay, TheBotWinsEveryPieceAsItPlanned) {
   // Gaps of 8 and 5, two steps, a dueling couple and a queen with two of her four: the bot
   // plans the run from the scene it is given and the game pays what it planned.
@@ -48,8 +85,9 @@ TEST(TrackPlay, TheBotWinsEveryPieceAsItPlanned) {
   const auto results = Results(run.text);
   ASSERT_EQ(results.size(), 1u) << run.text;
   EXPECT_EQ(results[0]["outcome"], "win") << run.text;
-  EXPECT_EQ(results[0]["multiplier"], 5) << run.text;  // a complete stair of four: the row's largest
-  const std::string planned = "a win, " + std::to_string(results[0]["score"].get<int>()) + " hearts x5 = " +
+  // The last step takes her last three: she stops on the dance floor, x1.
+  EXPECT_EQ(results[0]["multiplier"], 1) << run.text;
+  const std::string planned = "a win, " + std::to_string(results[0]["score"].get<int>()) + " hearts x1 = " +
                               std::to_string(results[0]["payout"].get<int>());
   EXPECT_NE(run.text.find(planned), std::string::npos) << run.text;
 }
