@@ -234,26 +234,26 @@ Buffer DuelWin() {
   return b;
 }
 
-// A duel lost: a deflating "wah-wah".
+// A duel lost: a slide whistle falling away and a soft bump (it comes with the loss's own tune,
+// so it stays short and out of its way).
 Buffer DuelLose() {
-  Buffer b(kRate, 0.85, false);
-  const int from[2] = {67, 65};
-  for (int i = 0; i < 2; ++i) {
-    Note n = Chip(i * 0.28, i ? 0.36 : 0.2, from[i], 0.35f, Wave::Square);
-    n.brightness = 0.18;
-    n.glideTo = Midi(from[i] - 1 - i);
-    n.vibrato = i ? 0.3 : 0.1;
-    n.vibratoRate = 6;
-    n.attack = 0.02;
-    n.release = 0.1;
-    Render(b, n);
-    n.wave = Wave::Triangle;
-    n.brightness = 1;
-    n.frequency /= 2;
-    n.glideTo /= 2;
-    n.gain = 0.3f;
-    Render(b, n);
-  }
+  Buffer b(kRate, 0.45, false);
+  Note slide;
+  slide.start = 0;
+  slide.duration = 0.3;
+  slide.frequency = 1400;
+  slide.glideTo = 330;
+  slide.gain = 0.4f;
+  slide.wave = Wave::Sine;
+  slide.attack = 0.01;
+  slide.decay = 0.3;
+  slide.sustain = 0.6;
+  slide.release = 0.06;
+  slide.vibrato = 0.25;
+  slide.vibratoRate = 11;
+  Render(b, slide);
+  Kick(b, 0.3, 0.5f);
+  Noise(b, 0.3, 0.06, 0.15f, 60, 1500, 200, 91);
   Finish(b, 0.75f);
   return b;
 }
