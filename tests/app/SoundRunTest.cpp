@@ -46,11 +46,11 @@ std::set<std::string> Clips(const std::vector<std::string>& lines) {
 std::string Script(const char* name) { return (fs::path(CHARMWALK_SOURCE_DIR) / "tests/scripts" / name).string(); }
 
 TEST(SoundRun, EveryMomentOfARoundIsHeard) {
-  // The bot on a packaged level with men, couples, a queen, a gap and a step, and on into the
-  // next level while the coins land; then two scripted losses: a gate that empties her hearts
-  // and a queen too strong for her.
+  // The bot on three packaged levels with men, couples, queens, gaps and steps (the coins of
+  // each win land while the next begins); then two scripted losses: a gate that empties her
+  // hearts and a queen too strong for her.
   cw::test::TempDir data;
-  const std::string botArgs = "--headless --autoplay --levels 2 --level 9 --sound-log --seed 3 --data-dir ";
+  const std::string botArgs = "--headless --autoplay --levels 3 --level 8 --sound-log --seed 3 --data-dir ";
   const cw::test::ProgramOutput bot = cw::test::Charmwalk(botArgs + (data / "a").string());
   ASSERT_EQ(bot.code, 0) << bot.text;
   const std::vector<std::string> botLines = SoundLines(bot.text);

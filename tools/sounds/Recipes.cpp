@@ -56,7 +56,7 @@ Buffer Music() {
     const double t0 = i * bar;
     // Marimba arpeggio in eighths, the top note lifted an octave on the offbeat of each half bar.
     for (int e = 0; e < 8; ++e)
-      Marimba(b, t0 + e * beat / 2, chords[i][arp[e]] + (e == 2 || e == 6 ? 12 : 0), e % 2 ? 0.10f : 0.14f);
+      Marimba(b, t0 + e * beat / 2, chords[i][arp[e]] + (e == 2 || e == 6 ? 12 : 0), e % 2 ? 0.13f : 0.18f);
     // Bass: root, octave, root, fifth, with a skip before the third beat.
     struct Hit {
       double at;
@@ -69,7 +69,7 @@ Buffer Music() {
       n.start = t0 + h.at * beat;
       n.duration = h.len;
       n.frequency = Midi(roots[i] + h.step);
-      n.gain = 0.34f;
+      n.gain = 0.26f;
       n.wave = Wave::Triangle;
       n.attack = 0.004;
       n.decay = 0.15;
@@ -77,18 +77,18 @@ Buffer Music() {
       n.release = 0.06;
       Render(b, n);
       n.wave = Wave::Square;  // a little edge so the bass reads on a phone speaker
-      n.brightness = 0.08;
-      n.gain = 0.1f;
+      n.brightness = 0.1;
+      n.gain = 0.12f;
       Render(b, n);
     }
-    Kick(b, t0, 0.55f);
-    Kick(b, t0 + 2 * beat, 0.5f);
-    if (i % 2) Kick(b, t0 + 3.5 * beat, 0.3f);
+    Kick(b, t0, 0.42f);
+    Kick(b, t0 + 2 * beat, 0.38f);
+    if (i % 2) Kick(b, t0 + 3.5 * beat, 0.24f);
     Clap(b, t0 + beat, 0.32f, 7u + i * 13);
     Clap(b, t0 + 3 * beat, 0.32f, 300u + i * 13);
     // Hats: offbeats open a little, downbeats closed and quiet.
     for (int e = 0; e < 8; ++e)
-      Noise(b, t0 + e * beat / 2, e % 2 ? 0.07 : 0.03, e % 2 ? 0.12f : 0.07f, e % 2 ? 40 : 90, 10000, 6500, 101u + i * 8 + e);
+      Noise(b, t0 + e * beat / 2, e % 2 ? 0.07 : 0.03, e % 2 ? 0.17f : 0.1f, e % 2 ? 40 : 90, 10000, 6500, 101u + i * 8 + e);
   }
   // Melody: (bar, beat in bar, beats held, note).
   struct M {
@@ -109,14 +109,14 @@ Buffer Music() {
   Buffer lead(kRate, b.seconds(), true);
   for (const M& m : melody) {
     const double at = m.bar * bar + m.at * beat;
-    Note n = Chip(at, m.len * beat * 0.8, m.midi, 0.16f, Wave::Pulse25);
+    Note n = Chip(at, m.len * beat * 0.8, m.midi, 0.19f, Wave::Pulse25);
     n.brightness = 0.35;
     n.vibrato = 0.12;
     n.sustain = 0.55;
     n.release = 0.08;
     Render(lead, n);
     // The long notes chime an octave up.
-    if (m.len >= 1) Glock(lead, at, m.midi + 12, 0.07f, 0.4);
+    if (m.len >= 1) Glock(lead, at, m.midi + 12, 0.09f, 0.4);
   }
   Echo(lead, 0.375, 0.3f, 0.35f);  // a dotted eighth
   Mix(b, lead, 1.0f);
@@ -234,26 +234,26 @@ Buffer DuelWin() {
   return b;
 }
 
-// A duel lost: a deflating "wah-wah".
+// A duel lost: a slide whistle falling away and a soft bump (it comes with the loss's own tune,
+// so it stays short and out of its way).
 Buffer DuelLose() {
-  Buffer b(kRate, 0.85, false);
-  const int from[2] = {67, 65};
-  for (int i = 0; i < 2; ++i) {
-    Note n = Chip(i * 0.28, i ? 0.36 : 0.2, from[i], 0.35f, Wave::Square);
-    n.brightness = 0.18;
-    n.glideTo = Midi(from[i] - 1 - i);
-    n.vibrato = i ? 0.3 : 0.1;
-    n.vibratoRate = 6;
-    n.attack = 0.02;
-    n.release = 0.1;
-    Render(b, n);
-    n.wave = Wave::Triangle;
-    n.brightness = 1;
-    n.frequency /= 2;
-    n.glideTo /= 2;
-    n.gain = 0.3f;
-    Render(b, n);
-  }
+  Buffer b(kRate, 0.45, false);
+  Note slide;
+  slide.start = 0;
+  slide.duration = 0.3;
+  slide.frequency = 1400;
+  slide.glideTo = 330;
+  slide.gain = 0.4f;
+  slide.wave = Wave::Sine;
+  slide.attack = 0.01;
+  slide.decay = 0.3;
+  slide.sustain = 0.6;
+  slide.release = 0.06;
+  slide.vibrato = 0.25;
+  slide.vibratoRate = 11;
+  Render(b, slide);
+  Kick(b, 0.3, 0.5f);
+  Noise(b, 0.3, 0.06, 0.15f, 60, 1500, 200, 91);
   Finish(b, 0.75f);
   return b;
 }

@@ -69,14 +69,8 @@ void AudioManager::PlayAudio(const std::string& audioId) {
     return;
   }
   if (row->Type == 2) {
-    if (!PlayLoop(audioId, row->Size)) return;
-    if (!MusicAudible()) {
-      // Made and registered, but not heard until a setting or the end of a pause starts it.
-      auto it = allSources.find(audioId);
-      if (engine::AudioSource* source = it != allSources.end() ? Live(it->second) : nullptr)
-        source->gameObject().SetActive(false);
-      return;
-    }
+    const bool audible = MusicAudible();
+    if (!PlayLoop(audioId, row->Size, audible) || !audible) return;
     Heard(audioId);
   } else if (row->Type == 1 && GameData::IsSound() && canPlay) {
     if (PlayOnce(audioId, row->Size)) Heard(audioId);
@@ -97,14 +91,16 @@ void AudioManager::Heard(const std::string& id) {
   if (const MusicDataItem* row = MusicDataMgr::GetDataItemById(id)) OnHeard(*row);
 }
 
-bool AudioManager::PlayLoop(const std::string& id, int volume) {
+bool AudioManager::PlayLoop(const std::string& id, int volume, bool audible) {
   if (auto it = allSources.find(id); it != allSources.end()) {
     if (engine::AudioSource* source = Live(it->second)) {
       CancelMusicRelease(id);
       source->Stop();
-      source->gameObject().SetActive(true);
-      source->Play();
       source->set_volume(VolumeOf(volume));
+      // Not heard: registered with its object off until a setting or the end of a pause
+      // starts it. Never started and stopped again, which the output would let through.
+      source->gameObject().SetActive(audible);
+      if (audible) source->Play();
       return true;
     }
     allSources.erase(it);  // its object went with a scene or by hand: make a new one
@@ -117,7 +113,8 @@ bool AudioManager::PlayLoop(const std::string& id, int volume) {
   source->set_volume(VolumeOf(volume));
   source->set_pitch(1.0f);
   source->set_loop(true);
-  source->Play();
+  if (audible) source->Play();
+  else go->SetActive(false);
   allSources[id] = source;
   return true;
 }

@@ -61,7 +61,7 @@ class AudioManager : public BaseEvent {
 
  private:
   // Both say whether the sound started.
-  bool PlayLoop(const std::string& id, int volume);
+  bool PlayLoop(const std::string& id, int volume, bool audible);
   bool PlayOnce(const std::string& id, int volume);
   // Music is heard only with both switches on and no pause.
   bool MusicAudible() const;
