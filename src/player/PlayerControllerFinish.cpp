@@ -57,7 +57,7 @@ constexpr GatherSpot kGatherSpots[] = {{1.9f, 45}, {1.9f, 65}, {1.9f, 85}, {3.1f
 // Each left-hand follower draws how far back the next ones stand, a little.
 constexpr float kGatherJitter = 0.15f;
 // The finish view clears the top of the finish arch by this much when it looks over it.
-constexpr float kArchClearance = 0.3f;
+constexpr float kArchClearance = 0.6f;
 // ... swinging up round her no further than this, in degrees above the level.
 constexpr float kMaxViewElevation = 80;
 // Where the finish view aims at her: about her chest.

@@ -2,6 +2,8 @@
 #include "ui/AtlasManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stb_image_write.h>
 
 #include "platform/render/Texture2D.h"
@@ -54,6 +56,27 @@ TEST(AtlasManagerTest, EveryInterfaceSpriteOfThePackageIsThereAndEachAtlasIsOneT
     EXPECT_TRUE(b.x > 0 && b.y > 0 && b.z > 0 && b.w > 0) << name;
   }
   EXPECT_EQ(te.log().Count(LogLevel::Error), 0);
+}
+
+TEST(AtlasManagerTest, EveryTitleBadgeShowsItsStarsOrItsName) {
+  // The marks are drawn near white on a coloured ribbon: a blank ribbon has none in its middle
+  // (its white highlight runs along the top, its stitching along the bottom).
+  test::TestEngine te{{.useDataDir = false}};
+  AtlasManager::allprites.clear();
+  AtlasManager::LoadAllSprite();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const auto title = AtlasManager::GetAtlasSprite("Title" + std::to_string(i));
+    ASSERT_TRUE(title && title->texture);
+    const auto& r = title->rect;
+    int marks = 0;
+    for (int y = static_cast<int>(r.y + 0.3f * r.height); y < static_cast<int>(r.y + 0.7f * r.height); ++y)
+      for (int x = static_cast<int>(r.x + 0.35f * r.width); x < static_cast<int>(r.x + 0.65f * r.width); ++x) {
+        const engine::Vector4 c = title->texture->GetPixel(x, y);
+        if (c.a > 0.9f && std::min({c.r, c.g, c.b}) > 0.9f) ++marks;
+      }
+    EXPECT_GT(marks, 40);
+  }
 }
 
 TEST(AtlasManagerTest, TheFirstSpriteOfANameStaysAndAMissingOneIsLogged) {
