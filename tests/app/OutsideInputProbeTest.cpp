@@ -160,7 +160,7 @@ TEST(OutsideInputProbe, BigInputsAreRefusedByTheirSize) {
        },
        kBuild, 1, {"DIR/Level9.track: larger than 1 MB (62914560 bytes)"}},
       {"a file-size limit of 1 KB", {}, "(ulimit -f 1; exec " + kGame + " --frames 30)", 0,
-       {"prefs: cannot open store DIR/data/prefs.db: ", "File too large"}},
+       {"prefs: cannot open store DIR/data/prefs.db: disk I/O error (a file-size limit of "}},
   });
 }
 

@@ -9,13 +9,23 @@ namespace cw {
 
 engine::InstanceSlot<Pools> Pools::instance;
 
+namespace {
+
+// The pool template could not be had this run: said once, not tried again at every coin.
+bool g_templateUnusable = false;
+
+}  // namespace
+
 void Pools::Register() {
   engine::ComponentRegistry::Register<Pools>("Pools")
       .Field("recycleBinCollection", &Pools::recycleBinCollection)
       .Field("cullExcessObjectsInterval", &Pools::cullExcessObjectsInterval);
 }
 
-void Pools::Reset() { instance.Reset(); }
+void Pools::Reset() {
+  instance.Reset();
+  g_templateUnusable = false;
+}
 
 void Pools::Awake() {
   instance = this;
@@ -41,9 +51,12 @@ engine::Routine Pools::CullExcessObjects() {
 
 Pools* Pools::Instance() {
   if (instance && !instance->IsDestroying()) return instance;
+  if (g_templateUnusable) return nullptr;
   auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Pool");
   if (!prefab) {
-    engine::Log::Error("Pools: the pool template \"Prefab/Pool\" is missing or was refused (see above)");
+    engine::Log::Error(
+        "Pools: the pool template \"Prefab/Pool\" is missing or was refused (see above); nothing is pooled");
+    g_templateUnusable = true;
     return nullptr;
   }
   engine::GameObject* go = engine::GameObject::Instantiate(*prefab);

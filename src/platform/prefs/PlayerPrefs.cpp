@@ -1,6 +1,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
@@ -154,7 +155,14 @@ std::string Why(sqlite3* db, int rc) {
     default: break;
   }
   std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  if (db && sqlite3_system_errno(db) != 0) why += std::string(" (") + std::strerror(sqlite3_system_errno(db)) + ")";
+  if (db && sqlite3_system_errno(db) != 0) {
+    why += std::string(" (") + std::strerror(sqlite3_system_errno(db)) + ")";
+  } else if ((rc & 0xff) == SQLITE_IOERR) {
+    // SQLite keeps no reason for a failed write; a file-size limit is the likely one when set.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      why += " (a file-size limit of " + std::to_string(static_cast<unsigned long long>(limit.rlim_cur)) + " bytes is set)";
+  }
   return why;
 }
 

@@ -326,6 +326,8 @@ TEST_F(PoolsTest, MissingPoolTemplateIsLoggedAndNothingSpawns) {
   EXPECT_EQ(Pools::Instance(), nullptr);
   EXPECT_TRUE(engine->log().HasFragment(LogLevel::Error, "Prefab/Pool"));
   EXPECT_EQ(Spawn("Coin"), nullptr);
+  EXPECT_EQ(Spawn("Coin"), nullptr);
+  EXPECT_EQ(engine->log().Count(LogLevel::Error), 1);  // said once, not at every coin
   GameObject* loose = GameObject::Create("Coin");
   ObjectRef<GameObject> ref = loose;
   Pools::Despawn(loose);  // no pools: nothing manages it
