@@ -71,10 +71,21 @@ std::string Transform::GetPath() const {
   return path;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+void Transform::InvalidateTree() {
+  matrixStale_ = rotationStale_ = true;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::UpdateMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixStale_ = false;
+}
+
+void Transform::UpdateRotation() const {
+  worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  rotationStale_ = false;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -85,14 +96,12 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(const Vector3& p) {
   localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  Invalidate();
 }
 
 void Transform::set_rotation(const Quaternion& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Invalidate();
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -118,11 +127,13 @@ void Transform::ResetLocal() {
   localPosition_ = {0, 0, 0};
   localRotation_ = math::Identity();
   localScale_ = {1, 1, 1};
+  Invalidate();
 }
 
 void Transform::DetachFromParent() {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = nullptr;
+  InvalidateTree();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -140,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     oldScene->RemoveRoot(&gameObject());
   }
   parent_ = newParent;
+  InvalidateTree();
   if (newParent) {
     newParent->children_.push_back(this);
     gameObject().SetSceneRecursive(newParent->gameObject().scene());
@@ -157,6 +169,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    Invalidate();
   }
   if (wasActive != gameObject().activeInHierarchy()) Engine::Current().OnActiveChanged(gameObject(), !wasActive);
 }
