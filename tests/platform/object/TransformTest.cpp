@@ -249,5 +249,51 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheChild) {
   EXPECT_TRUE(a->activeInHierarchy());
 }
 
+// World values are kept between reads: every change to a local value, of the transform itself
+// or of any ancestor, and every change of parent, must show in the next read of a descendant.
+TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChain) {
+  Transform& a = GameObject::Create("A")->transform();
+  Transform& b = GameObject::Create("B", &a)->transform();
+  Transform& c = GameObject::Create("C", &b)->transform();
+  Transform& other = MovedParent();
+  c.set_localPosition({0, 1, 2});
+  // The world pose from scratch: the local matrices composed up the chain.
+  auto fromScratch = [](const Transform& t) {
+    Matrix4 m(1.0f);
+    Quaternion q = math::Identity();
+    for (const Transform* at = &t; at; at = at->parent()) {
+      m = glm::translate(Matrix4(1.0f), at->localPosition()) * glm::mat4_cast(at->localRotation()) *
+          glm::scale(Matrix4(1.0f), at->localScale()) * m;
+      q = at->localRotation() * q;
+    }
+    return std::pair{m, q};
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"local position of the root", [&] { a.set_localPosition({3, 0, 0}); }},
+      {"local rotation of the middle", [&] { b.set_localRotation(math::Euler({0, 90, 0})); }},
+      {"local scale of the root", [&] { a.set_localScale({2, 1, 3}); }},
+      {"local euler angles of the root", [&] { a.set_localEulerAngles({10, 20, 30}); }},
+      {"world position of the middle", [&] { b.set_position({-1, 5, 2}); }},
+      {"world rotation of the middle", [&] { b.set_rotation(math::Euler({0, 0, 45})); }},
+      {"rotate of the root", [&] { a.Rotate({0, 30, 0}); }},
+      {"pose of the middle", [&] { b.SetPositionAndRotation({1, 1, 1}, math::Euler({5, 0, 0})); }},
+      {"reset of the root", [&] { a.ResetLocal(); }},
+      {"middle under another parent, world pose kept", [&] { b.SetParent(&other, true); }},
+      {"the other parent moved", [&] { other.set_localPosition({0, -2, 7}); }},
+      {"middle back under the root, local values kept", [&] { b.SetParent(&a, false); }},
+      {"middle to the scene root", [&] { b.SetParent(nullptr, true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)c.position();
+    (void)c.rotation();
+    change();
+    SCOPED_TRACE(what);
+    const auto [m, q] = fromScratch(c);
+    ExpectNear(c.position(), Vector3(m[3]), 1e-3f);
+    ExpectNear(c.TransformPoint({1, 2, 3}), Vector3(m * Vector4(1, 2, 3, 1)), 1e-3f);
+    ExpectSameRotation(c.rotation(), glm::normalize(q));
+  }
+}
+
 }  // namespace
 }  // namespace engine
