@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "InputFile.h"
 #include "LevelMap.h"
 #include "Themes.h"
 #include "TrackReader.h"
@@ -19,27 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxFile = 64u << 20;
-
+// As build reads them: refused by size (1 MB) before they are read.
 bool ReadText(const fs::path& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    std::fprintf(stderr, "%s: not a file\n", path.string().c_str());
-    return false;
-  }
-  if (fs::file_size(path, ec) > kMaxFile) {
-    std::fprintf(stderr, "%s: larger than %d MB\n", path.string().c_str(), static_cast<int>(kMaxFile >> 20));
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (!in && !in.eof()) {
-    std::fprintf(stderr, "%s: cannot be read\n", path.string().c_str());
-    return false;
-  }
-  out = s.str();
-  return true;
+  std::string error;
+  if (InputFile::Read(path, out, error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
 int Usage(const char* why) {

@@ -843,6 +843,8 @@ void PlayerPrefs::DeleteAll() {
       return;
     }
     Keep(*store, {}, std::nullopt, Why(store->db, rc));
+  } else {
+    Keep(*store, {}, std::nullopt, store->waitReason.empty() ? "it cannot be written now" : store->waitReason);
   }
   store->pending.clear();
   store->pendingClear = true;
