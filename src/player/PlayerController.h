@@ -4,6 +4,7 @@
 //   PlayerControllerFinish.cpp      the finish: the followers' stair, the dance or sit-down, the multiplier
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -108,6 +109,10 @@ class PlayerController : public PlayerBase {
   void Follow(NpcController* npc);
   engine::Vector3 GetFollowVec(int index) const;
   float GetFollowDis(int index) const;
+  // Where her feet have been along the road (a point each kTrailStep of z): the road's height
+  // behind her, which the follow slots stand on.
+  void RecordTrail();
+  bool TrailHeight(float z, float& y) const;
   void Bullet();
   engine::Routine PlayBullet();
   void OnBulletMoveEnd(engine::Vector3 p, engine::Vector3 a);
@@ -155,6 +160,7 @@ class PlayerController : public PlayerBase {
   void FanOutFollowers();
 
   std::set<std::string> loggedOnce_;
+  std::deque<engine::Vector3> trail_;
 };
 
 }  // namespace cw
