@@ -4,6 +4,7 @@
 //   PlayerControllerFinish.cpp      the finish: the followers' stair, the dance or sit-down, the multiplier
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -110,6 +111,10 @@ class PlayerController : public PlayerBase {
   void Follow(NpcController* npc);
   engine::Vector3 GetFollowVec(int index) const;
   float GetFollowDis(int index) const;
+  // Where her feet have been along the road (a point each kTrailStep of z): the road's height
+  // behind her, which the follow slots stand on.
+  void RecordTrail();
+  bool TrailHeight(float z, float& y) const;
   void Bullet();
   engine::Routine PlayBullet();
   // A duel with npc is under way: not yet won, lost or walked away from.
@@ -167,6 +172,7 @@ class PlayerController : public PlayerBase {
   void FanOutFollowers();
 
   std::set<std::string> loggedOnce_;
+  std::deque<engine::Vector3> trail_;
 };
 
 }  // namespace cw

@@ -10,9 +10,6 @@
 #include "core/level/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/time/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/DOVirtual.h"
@@ -42,20 +39,9 @@ constexpr int kPlankCode = 2;
 constexpr float kColumnSpacing = 2.6f;
 constexpr float kFallLoseDistance = 5;
 
-// How far above and below her feet a follow slot looks for the road: more than a step of raised road.
-constexpr float kSlotRoadReach = 3;
-
-// The top of the road (a solid collider that no body carries: not a trigger, not her own) under
-// p within kSlotRoadReach of p's height; y is left alone when there is none.
-bool RoadTopBelow(const Vector3& p, float& y) {
-  const Vector3 from = p + Vector3(0, kSlotRoadReach, 0);
-  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, Vector3(0, -1, 0), 2 * kSlotRoadReach)) {
-    if (!hit.collider || hit.collider->isTrigger || hit.rigidbody()) continue;
-    y = hit.point.y;
-    return true;
-  }
-  return false;
-}
+// Her trail: a point each this much along z, as far back as the last rows of followers walk.
+constexpr float kTrailStep = 0.25f;
+constexpr std::size_t kTrailPoints = 400;
 
 Vector3 HandOr(const engine::ObjectRef<engine::Transform>& hand, const engine::Component& owner) {
   if (const engine::Transform* t = hand.Get()) return t->position();
@@ -182,10 +168,32 @@ Vector3 PlayerController::GetFollowVec(int index) const {
   const int row = index / 2 + 1;
   const float side = index % 2 == 0 ? -0.5f * SpaceX : 0.5f * SpaceX;
   Vector3 slot = transform().position() - transform().forward() * SpaceY * static_cast<float>(row) + Vector3(side, 0, 0);
-  // The characters' origin is at their feet: a slot stands on the road under it (on a slope or
-  // below a step the road lies higher or lower than her feet); over a gap, at her height.
-  RoadTopBelow(slot, slot.y);
+  // The characters' origin is at their feet: a slot stands where her feet were at that point of
+  // the road (on a slope or below a step the road lies higher or lower than her feet now); the
+  // road is level across, so the side offset keeps that height. Off her trail, at her height.
+  TrailHeight(slot.z, slot.y);
   return slot;
+}
+
+void PlayerController::RecordTrail() {
+  const Vector3 at = transform().position();
+  if (!trail_.empty() && at.z < trail_.back().z + kTrailStep) return;
+  trail_.push_back(at);
+  if (trail_.size() > kTrailPoints) trail_.pop_front();
+}
+
+bool PlayerController::TrailHeight(float z, float& y) const {
+  if (trail_.empty() || z < trail_.front().z || z > trail_.back().z) return false;
+  const auto after = std::lower_bound(trail_.begin(), trail_.end(), z, [](const Vector3& p, float v) { return p.z < v; });
+  if (after == trail_.begin()) {
+    y = after->y;
+    return true;
+  }
+  const Vector3& a = *(after - 1);
+  const Vector3& b = *after;
+  const float span = b.z - a.z;
+  y = span > engine::math::kEpsilon ? a.y + (b.y - a.y) * (z - a.z) / span : b.y;
+  return true;
 }
 
 float PlayerController::GetFollowDis(int index) const { return glm::distance(transform().position(), GetFollowVec(index)); }

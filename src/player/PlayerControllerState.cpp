@@ -182,6 +182,7 @@ void PlayerController::Start() { startY = transform().position().y; }
 
 void PlayerController::Update() {
   UpdatePos();
+  RecordTrail();
   if (!fellOut && transform().position().y < startY - kFallOutDepth) {
     fellOut = true;
     isUpdateY = false;

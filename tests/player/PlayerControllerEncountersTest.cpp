@@ -10,7 +10,6 @@
 #include "support/ExpectNear.h"
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Prefab.h"
-#include "platform/physics/BoxCollider.h"
 #include "player/PlayerControllerFixture.h"
 #include "track/NpcController.h"
 
@@ -77,30 +76,32 @@ TEST_F(PlayerControllerEncountersTest, FollowSlotsPairUpInRowsBehindHer) {
   ExpectNear(p.GetFollowVec(1), {10 - 4 + 2, 0, 0});
 }
 
-TEST_F(PlayerControllerEncountersTest, AFollowSlotStandsOnTheRoadUnderIt) {
-  // A slab of road whose top lies at `top` under the first slot (x -2, z -4), or a trigger there.
+TEST_F(PlayerControllerEncountersTest, AFollowSlotStandsWhereHerFeetWereOnTheRoad) {
+  // She has walked from z -20 to 0 over a road of this height; the slots of the first two rows
+  // stand 4 and 8 behind her, on the road's height there, whatever the height of her feet now.
   struct Case {
     const char* what;
-    float top;
-    bool trigger;
-    float expected;
+    float (*road)(float z);
   } cases[] = {
-      {"road a little lower (downhill behind her)", -0.6f, false, -0.6f},
-      {"road higher (uphill behind her)", 0.8f, false, 0.8f},
-      {"the road below a step she has climbed", -2.6f, false, -2.6f},
-      {"a trigger is no road", 0.5f, true, 0},
-      {"road too far below: over a gap", -5, false, 0},
+      {"level", [](float) { return 0.0f; }},
+      {"uphill to her", [](float z) { return 0.15f * z; }},
+      {"downhill to her", [](float z) { return -0.1f * z; }},
+      {"a step up 6 behind her", [](float z) { return z < -6 ? -2.6f : 0.0f; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewWorld();
     PlayerController& p = MakePlayer();
-    GameObject* road = GameObject::Create("Road");
-    road->transform().set_position({-2, c.top - 0.5f, -4});
-    road->transform().set_localScale({3, 1, 3});
-    road->AddComponent<engine::BoxCollider>()->isTrigger = c.trigger;
-    ExpectNear(p.GetFollowVec(0), {-2, c.expected, -4});
-    EXPECT_NEAR(p.GetFollowVec(1).y, 0, 1e-4f);  // nothing under the other side
+    for (float z = -20; z <= 0; z += 0.1f) {
+      p.transform().set_position({0.3f, c.road(z), z});
+      p.RecordTrail();
+    }
+    const float z = p.transform().position().z;
+    EXPECT_NEAR(p.GetFollowVec(0).y, c.road(z - 4), 0.03f);
+    EXPECT_NEAR(p.GetFollowVec(1).y, c.road(z - 4), 0.03f);  // the road is level across
+    EXPECT_NEAR(p.GetFollowVec(3).y, c.road(z - 8), 0.03f);
+    // Behind where her trail begins: at her feet's height.
+    EXPECT_NEAR(p.GetFollowVec(20).y, p.transform().position().y, 1e-4f);
   }
 }
 
