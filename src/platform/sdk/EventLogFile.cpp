@@ -5,6 +5,8 @@
 #include <ctime>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
 
