@@ -16,6 +16,7 @@ struct CommandLine {
   bool mute = false;
   bool autoplay = false;
   bool soakStats = false;  // a `soak {...}` line after each result line
+  bool timings = false;    // `timings: <phase> <ms> ms` lines for the start's phases, at the end
   int frames = -1;  // -1: until the game quits
   int levels = -1;  // -1: one (the run ends with the first level's end)
   std::optional<int> level;
