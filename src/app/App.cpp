@@ -8,7 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/BrindleSDK.h"
+#include "ads/OrvAndroidBridge2.h"
+#include "ads/OrvNativeBridgeListener.h"
+#include "ads/OrvSDKListener2.h"
 #include "ads/OrvSdkProperties.h"
+#include "ads/OrvV4RPEventListener.h"
 #include "analytics/HollowmereSDK.h"
 #include "analytics/OrvConfigGetter.h"
 #include "app/AutoPlayer.h"
@@ -20,6 +24,7 @@
 #include "core/config/MusicDataItem.h"
 #include "core/level/LevelManager.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/object/GameObject.h"
 #include "platform/settings/Settings.h"
 #include "platform/app/Application.h"
@@ -27,6 +32,7 @@
 #include "platform/math/Random.h"
 #include "platform/net/WebRequest.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/StartupTimings.h"
 #include "platform/time/Time.h"
 #include "ui/UIManager.h"
 
@@ -63,7 +69,9 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   ed.systemLanguage = desc_.systemLanguage.empty() ? SystemLanguageFromEnvironment() : desc_.systemLanguage;
   ed.stateResets = GameStateResets();
   ed.javaSettingProperties = OrvSdkProperties();
+  const auto engineStart = engine::StartupTimings::Clock::now();
   engine_ = std::make_unique<engine::Engine>(ed);
+  engine::StartupTimings::RecordSince("engine and package", engineStart);
   // The game's types join the engine's own, in this engine's run only. A name registered twice
   // is a mistake in the build: the game does not start rather than run with the wrong type.
   try {
@@ -104,8 +112,25 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
       std::cout << SoundLine(engine::Time::frameCount(), row.ID, row.Name) << std::endl;
     };
   }
+  const auto servicesStart = engine::StartupTimings::Clock::now();
   StartServices();
+  engine::StartupTimings::RecordSince("services (ads, analytics)", servicesStart);
+  const auto sceneStart = engine::StartupTimings::Clock::now();
   started_ = engine_->sceneManager().LoadSceneNow(0) != nullptr;
+  engine::StartupTimings::RecordSince("first scene", sceneStart);
+}
+
+void App::StartJavaEarly(const AppDesc& desc) {
+  // As the engine configures it (Engine::ConfigureJava); the settings' properties follow from
+  // there and reach the JVM before the first call.
+  engine::JavaRuntimeOptions java;
+  if (!desc.packageDir.empty()) java.classFolder = desc.packageDir / "Java";
+  java.properties["charmwalk.dataDir"] = desc.dataDir.string();
+  // What the services' first calls load: the ads SDK and the listeners the game hands it.
+  java.warmClasses = {OrvAndroidBridge2::AndroidBridge};
+  java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface,
+                         OrvV4RPEventListener::kInterface};
+  engine::JavaRuntime::StartInBackground(std::move(java));
 }
 
 App::~App() {
@@ -188,7 +213,9 @@ int App::RunHeadless(int frames) {
       engine::Log::Error("Autoplay: " + autoPlayer_->failure());
       return 1;
     }
+    const auto frameStart = engine::StartupTimings::Clock::now();
     Frame();
+    if (i == 0) engine::StartupTimings::RecordSince("first frame", frameStart);
     // The simulated clock runs far ahead of the wall clock, so a web request would otherwise
     // finish at a frame that depends on the network. Waiting here makes each request sent in
     // a frame complete in the next one (or fail by its own time-out).

@@ -86,6 +86,9 @@ class App {
   static std::filesystem::path DefaultPackageDir(const char* argv0);
   // The device language from LC_ALL / LC_MESSAGES / LANG.
   static std::string SystemLanguageFromEnvironment();
+  // Begins the Java runtime's start on a thread of its own, with the folders this run's engine
+  // will give it, so the window and the package load beside it; the first call into Java waits.
+  static void StartJavaEarly(const AppDesc& desc);
 
  private:
   void WatchLevelEnd();

@@ -15,7 +15,7 @@ bool ParseInt(const std::string& text, int& out) {
 std::string CommandLine::Usage() {
   return "usage: charmwalk [--windowed WxH] [--fullscreen] [--data-dir DIR] [--level N] [--mute] [--seed N]\n"
          "                 [--autoplay] [--script FILE]\n"
-         "       charmwalk --headless [--frames N] [--autoplay [--levels N]] [--soak-stats] [--sound-log] [--script FILE] [--level N] [--seed N] [--data-dir DIR]\n"
+         "       charmwalk --headless [--frames N] [--autoplay [--levels N]] [--soak-stats] [--sound-log] [--timings] [--script FILE] [--level N] [--seed N] [--data-dir DIR]\n"
          "       charmwalk prefs list|get KEY|set KEY VALUE [--int|--float|--string]|reset [--data-dir DIR]\n"
          "       charmwalk --gallery [--gallery-item CHARACTER[:OUTFIT[:STATE]]] [--gallery-view VIEW] [--gallery-all]\n"
          "                 [--screenshot FILE --frames N | --headless --frames N | --gallery-list]\n"
@@ -35,6 +35,8 @@ std::string CommandLine::Usage() {
          "  --soak-stats      after each result line, a `soak {...}` line: memory, live objects, tweens,\n"
          "                    routines, pooled objects, listeners (for long runs that watch for growth)\n"
          "  --sound-log       a `sound {...}` line for every sound as it starts to be heard (the same headless)\n"
+         "  --timings         at the end, how long each phase of the start took (window and GL context,\n"
+         "                    shaders, engine and package, Java runtime, first scene, first frame)\n"
          "  --level N         start at build index N instead of the saved level\n"
          "  --seed N          seed the game's random numbers\n"
          "  --screenshot FILE with a window: render --frames N frames (default 1), write FILE (PNG), quit\n"
@@ -85,6 +87,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.soakStats = true;
     } else if (a == "--sound-log") {
       cl.soundLog = true;
+    } else if (a == "--timings") {
+      cl.timings = true;
     } else if (a == "--gallery") {
       cl.gallery = true;
     } else if (a == "--gallery-list") {

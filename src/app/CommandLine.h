@@ -22,6 +22,7 @@ struct CommandLine {
   bool autoplay = false;
   bool soakStats = false;  // a `soak {...}` line after each result line
   bool soundLog = false;   // a `sound {...}` line for every sound heard
+  bool timings = false;    // `timings: <phase> <ms> ms` lines for the start's phases, at the end
   int frames = -1;  // -1: until the game quits
   int levels = -1;  // -1: one (the run ends with the first level's end)
   std::optional<int> level;

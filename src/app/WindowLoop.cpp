@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/StartupTimings.h"
 #include "platform/time/Time.h"
 
 namespace cw {
@@ -32,16 +33,21 @@ std::filesystem::path WindowLoop::ScreenshotName(const std::filesystem::path& di
 
 int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   std::string error;
+  using Timings = engine::StartupTimings;
+  auto phaseStart = Timings::Clock::now();
   auto window = engine::Window::Create(desc.window, error);
   if (!window) {
     std::cerr << "charmwalk: " << error << "; run with --headless where there is no display\n";
     return 1;
   }
+  Timings::RecordSince("window and GL context", phaseStart);
+  phaseStart = Timings::Clock::now();
   auto renderer = engine::Renderer::Create(error);
   if (!renderer) {
     std::cerr << "charmwalk: the renderer cannot start: " << error << "\n";
     return 1;
   }
+  Timings::RecordSince("shaders", phaseStart);
   AppDesc ad = appDesc;
   ad.headless = false;
   App app(ad);
@@ -72,6 +78,7 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
     const float dt = capture ? engine::Engine::DefaultFrameTime() : std::chrono::duration<float>(start - last).count();
     last = start;
     app.Frame(dt);
+    if (i == 0) Timings::RecordSince("first frame", start);
     if (app.finished()) sinceEnd += dt;
     if (f12) {
       std::error_code ec;
@@ -84,8 +91,11 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
     }
     const bool lastFrame = frames >= 0 && i + 1 == frames;
     if (capture && lastFrame) {
-      if (engine::Renderer::SaveScreenshot(desc.screenshot.string(), window->drawableWidth(), window->drawableHeight(),
-                                           error)) {
+      const auto shotStart = Timings::Clock::now();
+      const bool saved = engine::Renderer::SaveScreenshot(desc.screenshot.string(), window->drawableWidth(),
+                                                          window->drawableHeight(), error);
+      Timings::RecordSince("screenshot", shotStart);
+      if (saved) {
         engine::Scene* active = app.engine().activeScene();
         std::cout << "screenshot: " << desc.screenshot.string() << " (" << window->drawableWidth() << "x"
                   << window->drawableHeight() << ", " << engine::Time::frameCount() << " frames, ";

@@ -9,12 +9,27 @@
 #include "app/WindowLoop.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/StartupTimings.h"
 #include "platform/time/Time.h"
+
+namespace {
+
+// With --timings: the phases, then the whole from the process's start.
+int Finish(int rc, const cw::CommandLine& cl) {
+  if (cl.timings) {
+    engine::StartupTimings::Record("process start to the end", engine::StartupTimings::MillisecondsSinceProcessStart());
+    engine::StartupTimings::Print(std::cout);
+  }
+  return rc;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write fails with EFBIG and is reported like a full disk, instead of
   // the signal ending the game without a word.
   std::signal(SIGXFSZ, SIG_IGN);
+  const double toMain = engine::StartupTimings::MillisecondsSinceProcessStart();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cl = cw::CommandLine::Parse(args, error);
@@ -82,6 +97,9 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  engine::StartupTimings::Record("process start to main", toMain);
+  // The gallery starts no services, so it needs no Java.
+  if (!cl->gallery) cw::App::StartJavaEarly(desc);
   if (!cl->script.empty()) {
     desc.script = cw::InputScript::Load(cl->script, error);
     if (!desc.script) {
@@ -101,7 +119,7 @@ int main(int argc, char** argv) {
     wd.screenshotDir = dataDir;
     // A run that plays by itself ends with its levels; one played by hand stays until closed.
     wd.quitAfterLevel = cl->autoplay || !cl->script.empty();
-    return cw::WindowLoop::Run(desc, wd);
+    return Finish(cw::WindowLoop::Run(desc, wd), *cl);
   }
   cw::App app(desc);
   const int rc = app.RunHeadless(cl->frames);
@@ -113,5 +131,5 @@ int main(int argc, char** argv) {
     std::cout << "headless: " << engine::Time::frameCount() << " frames; active scene \""
               << (active ? active->name() : std::string()) << "\"\n";
   }
-  return rc;
+  return Finish(rc, *cl);
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/EnumNames.h"
 
 namespace cw {
 

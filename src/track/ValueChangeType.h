@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/EnumNames.h"
 
 namespace cw {
 

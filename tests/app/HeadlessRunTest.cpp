@@ -97,4 +97,24 @@ TEST(HeadlessRun, AScriptLineThatCannotBeReadNamesItsLine) {
   EXPECT_NE(run.text.find(script.string() + ":3: unknown event \"jump\""), std::string::npos) << run.text;
 }
 
+// --timings: a line per phase of the start, each a figure in milliseconds; the Java runtime
+// starts on its own thread and the first call waits for what is left of it.
+TEST(HeadlessRun, TimingsNameEachPhaseOfTheStart) {
+  cw::test::TempDir temp;
+  const ProcessResult run = Charmwalk("--headless --frames 5 --timings --data-dir " + (temp.path() / "d").string());
+  ASSERT_EQ(run.code, 0) << run.text;
+  for (const char* phase : {"process start to main", "engine and package", "Java runtime, on its own thread",
+                            "Java runtime, waited for", "services (ads, analytics)", "first scene", "first frame",
+                            "process start to the end"}) {
+    const std::string head = std::string("timings: ") + phase + " ";
+    const size_t at = run.text.find(head);
+    ASSERT_NE(at, std::string::npos) << phase << "\n" << run.text;
+    double ms = -1;
+    EXPECT_EQ(std::sscanf(run.text.c_str() + at + head.size(), "%lf ms", &ms), 1) << phase;
+    EXPECT_GE(ms, 0) << phase;
+  }
+  EXPECT_EQ(Charmwalk("--headless --frames 5 --data-dir " + (temp.path() / "d").string()).text.find("timings:"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "platform/java/JniSupport.h"
 #include "platform/log/Log.h"
+#include "platform/time/StartupTimings.h"
 
 #ifndef CHARMWALK_JAVA_HOME
 #define CHARMWALK_JAVA_HOME ""
@@ -30,6 +32,15 @@ struct State {
   bool tried = false;
   JavaVM* vm = nullptr;
   std::string failure;
+  // A start on a thread of its own (StartInBackground): `starting` while it runs; whoever needs
+  // the runtime joins it (under joinMutex, never under `mutex`, which the start takes at its end).
+  bool starting = false;
+  std::thread starter;
+  std::mutex joinMutex;
+  std::string startedFrom;  // logged by the thread that joins, so the log's order stays fixed
+  ~State() {
+    if (starter.joinable()) starter.join();
+  }
 };
 
 State& S() {
@@ -89,8 +100,8 @@ void EndBeforeTheLeakWalk(int status, void*) {
 }
 #endif
 
-bool Start(State& s) {
-  const auto home = JavaHome(s.options);
+bool Start(State& s, const JavaRuntimeOptions& runtime) {
+  const auto home = JavaHome(runtime);
   if (home.empty()) {
     s.failure = "no JAVA_HOME and no JDK known to this build";
     return false;
@@ -110,8 +121,8 @@ bool Start(State& s) {
     return false;
   }
   std::vector<std::string> texts;
-  texts.push_back("-Djava.class.path=" + ClassPath(s.options.classFolder));
-  for (const auto& [k, v] : s.options.properties) texts.push_back("-D" + k + "=" + v);
+  texts.push_back("-Djava.class.path=" + ClassPath(runtime.classFolder));
+  for (const auto& [k, v] : runtime.properties) texts.push_back("-D" + k + "=" + v);
   // Small and quick to start; the game keeps its own signal handling.
   texts.push_back("-Xrs");
   texts.push_back("-Xmx64m");
@@ -140,15 +151,101 @@ bool Start(State& s) {
   on_exit(EndBeforeTheLeakWalk, nullptr);
 #endif
   jni::OnRuntimeStarted(vm, env);
-  Log::Info("Java runtime started from " + home.string());
+  s.startedFrom = home.string();
   return true;
+}
+
+// Loads what the first calls will need, on the starting thread (a missing one is left for the
+// call that needs it to report).
+void Warm(const JavaRuntimeOptions& options) {
+  JNIEnv* env = jni::Env();
+  const auto slashed = [](std::string name) {
+    std::replace(name.begin(), name.end(), '.', '/');
+    return name;
+  };
+  for (const std::string& name : options.warmClasses) {
+    jclass c = env->FindClass(slashed(name).c_str());
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (c) env->DeleteLocalRef(c);
+  }
+  if (options.warmInterfaces.empty()) return;
+  jclass handler = env->FindClass("charmwalk/jni/NativeInvocationHandler");
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (!handler) return;
+  jmethodID create = env->GetStaticMethodID(handler, "create", "(Ljava/lang/String;J)Ljava/lang/Object;");
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  for (const std::string& name : options.warmInterfaces) {
+    if (!create) break;
+    jstring n = jni::NewString(env, name);
+    // Handle 0 names no object: the proxy is made only for its class and thrown away.
+    jobject proxy = env->CallStaticObjectMethod(handler, create, n, static_cast<jlong>(0));
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (proxy) env->DeleteLocalRef(proxy);
+    env->DeleteLocalRef(n);
+  }
+  env->DeleteLocalRef(handler);
+}
+
+// Logs how the start went, once, on the thread that first needs the runtime.
+void ReportStart(State& s) {
+  if (s.vm && !s.startedFrom.empty()) Log::Info("Java runtime started from " + s.startedFrom);
+  else if (!s.vm && !s.failure.empty()) Log::Warning("No Java runtime: " + s.failure);
+  s.startedFrom.clear();
+}
+
+void JoinStarter(State& s) {
+  std::lock_guard join(s.joinMutex);
+  if (!s.starter.joinable()) return;
+  const auto waited = StartupTimings::Clock::now();
+  s.starter.join();
+  StartupTimings::RecordSince("Java runtime, waited for", waited);
+  std::lock_guard lock(s.mutex);
+  ReportStart(s);
 }
 
 }  // namespace
 
+void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
+  State& s = S();
+  std::lock_guard join(s.joinMutex);
+  std::lock_guard lock(s.mutex);
+  if (s.tried || s.starter.joinable()) return;
+  s.tried = true;
+  s.starting = true;
+  s.options = std::move(options);
+  s.starter = std::thread([&s] {
+    const auto began = StartupTimings::Clock::now();
+    JavaRuntimeOptions used;
+    {
+      std::lock_guard lock(s.mutex);
+      used = s.options;
+    }
+    // The JVM is created without the lock, so Configure and SetProperty go on meanwhile; what they
+    // changed is set in the running JVM before anyone can call into it.
+    const bool started = Start(s, used);
+    std::lock_guard lock(s.mutex);
+    if (started) {
+      for (const auto& [k, v] : s.options.properties) {
+        auto was = used.properties.find(k);
+        if (was == used.properties.end() || was->second != v) SetPropertyInVm(k, v);
+      }
+      Warm(used);
+      // The creating thread leaves; the threads that call in attach themselves.
+      s.vm->DetachCurrentThread();
+    }
+    s.starting = false;
+    StartupTimings::RecordSince("Java runtime, on its own thread", began);
+  });
+}
+
 void JavaRuntime::Configure(JavaRuntimeOptions options) {
   State& s = S();
   std::lock_guard lock(s.mutex);
+  if (s.starting) {
+    // The start has its folders already; the properties reach the JVM once it is up.
+    for (const auto& [k, v] : options.properties) s.options.properties[k] = v;
+    return;
+  }
   if (s.vm) {
     for (const auto& [k, v] : options.properties) {
       s.options.properties[k] = v;
@@ -163,21 +260,24 @@ void JavaRuntime::SetProperty(const std::string& key, const std::string& value) 
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.options.properties[key] = value;
-  if (s.vm) SetPropertyInVm(key, value);
+  if (!s.starting && s.vm) SetPropertyInVm(key, value);
 }
 
 bool JavaRuntime::EnsureStarted() {
   State& s = S();
+  JoinStarter(s);
   std::lock_guard lock(s.mutex);
   if (!s.tried) {
     s.tried = true;
-    if (!Start(s)) Log::Warning("No Java runtime: " + s.failure);
+    Start(s, s.options);
+    ReportStart(s);
   }
   return s.vm != nullptr;
 }
 
 bool JavaRuntime::IsRunning() {
   State& s = S();
+  JoinStarter(s);
   std::lock_guard lock(s.mutex);
   return s.vm != nullptr;
 }
@@ -186,6 +286,7 @@ bool JavaRuntime::Supported() { return true; }
 
 std::string JavaRuntime::failure() {
   State& s = S();
+  JoinStarter(s);
   std::lock_guard lock(s.mutex);
   return s.failure;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ struct JavaRuntimeOptions {
   std::filesystem::path javaHome;            // empty: $JAVA_HOME, else the build's JDK
   std::filesystem::path classFolder;         // every *.jar in it joins the class path
   std::map<std::string, std::string> properties;  // Java system properties (-Dkey=value)
+  // Loaded by a start in the background once the JVM is up, so the first calls find them ready:
+  // classes (dotted names) loaded and initialised, and interfaces whose native proxies get their
+  // proxy class made.
+  std::vector<std::string> warmClasses;
+  std::vector<std::string> warmInterfaces;
 };
 
 class JavaRuntime {
@@ -26,6 +32,11 @@ class JavaRuntime {
   static void Configure(JavaRuntimeOptions options);
   // Adds or replaces one system property (in the running JVM too).
   static void SetProperty(const std::string& key, const std::string& value);
+  // Begins the start on a thread of its own, so the program's own start goes on beside it
+  // (the JVM takes tens of milliseconds). The folders are these options'; properties set by
+  // Configure or SetProperty meanwhile reach the JVM before anyone can call into it. The first
+  // EnsureStarted, IsRunning or failure waits for it. Nothing happens once a start was tried.
+  static void StartInBackground(JavaRuntimeOptions options);
   // Starts the JVM when it has not been tried yet; true when one is running. A failed start
   // is not retried.
   static bool EnsureStarted();

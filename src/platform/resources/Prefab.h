@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/resources/Asset.h"
 #include "platform/serialize/ReadContext.h"
 

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
 #include "platform/resources/FileContents.h"

@@ -1,5 +1,7 @@
 #include "platform/sdk/FacebookSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/Log.h"
 #include "platform/sdk/EventLogFile.h"
 #include "platform/settings/Settings.h"

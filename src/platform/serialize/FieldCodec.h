@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/ObjectRef.h"

@@ -1,5 +1,7 @@
 #include "platform/serialize/ReadContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/object/GameObject.h"
 
 namespace engine {

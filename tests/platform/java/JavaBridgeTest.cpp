@@ -302,6 +302,39 @@ TEST(JavaBridgeRestartTest, APropertyTakesItsSettingAndALaterEngineWithoutItClea
   EXPECT_EQ(AndroidJavaClass("java.lang.System").CallStatic<std::string>("getProperty", "charmwalk.test.option", "unset"), "");
 }
 
+// The game starts the JVM on a thread of its own beside its window: an engine made meanwhile
+// still gets its properties into it, so does a property set before the first call, and that
+// call waits for the start. Whether the engine comes before or after the JVM is up, the same.
+TEST(JavaBridgeRestartTest, AStartOnItsOwnThreadGetsEveryPropertySetMeanwhile) {
+  if (JavaRuntime::IsRunning()) GTEST_SKIP() << "a JVM already runs in this process";
+  JavaRuntimeOptions early;
+  early.classFolder = std::filesystem::path(CHARMWALK_PACKAGE_DIR) / "Java";
+  early.properties["charmwalk.test.early"] = "before";
+  early.warmClasses = {kSdk, "no.such.Class"};
+  early.warmInterfaces = {kAdListener, "no.such.Listener"};
+  JavaRuntime::StartInBackground(early);
+  EngineDesc desc;
+  desc.packageDir = CHARMWALK_PACKAGE_DIR;
+  desc.javaSettingProperties = {{"testOption", "charmwalk.test.option"}};
+  setenv("CHARMWALK_TEST_OPTION", "7", 1);
+  Engine engine(desc);
+  unsetenv("CHARMWALK_TEST_OPTION");
+  JavaRuntime::SetProperty("charmwalk.test.late", "after");
+  JavaRuntime::SetProperty("orv.readyDelayMs", "0");
+  if (!JavaRuntime::EnsureStarted()) GTEST_SKIP() << "no Java runtime here: " << JavaRuntime::failure();
+  AndroidJavaClass system("java.lang.System");
+  EXPECT_EQ(system.CallStatic<std::string>("getProperty", "charmwalk.test.early"), "before");
+  EXPECT_EQ(system.CallStatic<std::string>("getProperty", "charmwalk.test.option"), "7");
+  EXPECT_EQ(system.CallStatic<std::string>("getProperty", "charmwalk.test.late"), "after");
+  // The warmed classes serve this thread, and a second start does nothing.
+  RecordingProxy listener(kAdListener);
+  AndroidJavaClass sdk(kSdk);
+  sdk.CallStatic("setProxyADListener", static_cast<AndroidJavaProxy*>(&listener));
+  EXPECT_TRUE(listener.WaitFor("onRequestVideoSuccess"));
+  JavaRuntime::StartInBackground(early);
+  EXPECT_TRUE(JavaRuntime::IsRunning());
+}
+
 TEST(JavaBridgeWithoutJvmTest, EveryCallFailsWithAJavaException) {
   if (JavaRuntime::IsRunning()) GTEST_SKIP() << "a JVM already runs in this process";
   cw::test::TestEngine te;
