@@ -1,57 +1,48 @@
 #include "util/StringHelper.h"
 
-#include <openssl/evp.h>
-
-#include <array>
-#include <memory>
 #include <stdexcept>
-#include <vector>
+
+#include "platform/crypto/Crypto.h"
 
 namespace cw {
 
 namespace {
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using engine::Crypto;
 
-std::array<unsigned char, 16> KeyBytes(std::string_view key) {
-  std::array<unsigned char, 16> out{};
+Crypto::Block KeyBytes(std::string_view key) {
+  Crypto::Block out{};
   for (std::size_t i = 0; i < key.size() && i < out.size(); ++i) out[i] = static_cast<unsigned char>(key[i]);
   return out;
 }
 
-// Runs the whole input through the cipher; nothing when OpenSSL refuses (bad padding on decrypt).
-std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::string_view key, std::string_view iv) {
-  CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!ctx) return std::nullopt;
-  auto k = KeyBytes(key);
-  const auto* ivBytes = reinterpret_cast<const unsigned char*>(iv.data());
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k.data(), ivBytes, encrypt ? 1 : 0) != 1) {
-    return std::nullopt;
-  }
-  std::vector<unsigned char> out(input.size() + 32);
-  int len = 0, total = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &len, reinterpret_cast<const unsigned char*>(input.data()),
-                       static_cast<int>(input.size())) != 1) {
-    return std::nullopt;
-  }
-  total = len;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1) return std::nullopt;
-  total += len;
-  return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(total));
+Crypto::Block IvBytes(std::string_view iv) {
+  Crypto::Block out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<unsigned char>(iv[i]);
+  return out;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// A checked Base64 character's six bits; "=" reads as zero bits, as OpenSSL's block decoder has
+// it (the padding's bytes are dropped after).
+unsigned Sextet(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A');
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 26);
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0' + 52);
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return 0;
 }
 
 }  // namespace
 
 std::string StringHelper::getMd5Hash(std::string_view input) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(input.data(), input.size(), digest, &size, EVP_md5(), nullptr);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0xF]);
+  for (unsigned char b : Crypto::Md5(input)) {
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0xF]);
   }
   return out;
 }
@@ -61,23 +52,41 @@ std::string StringHelper::EncodeAES(std::string_view text, std::string_view key,
     throw std::invalid_argument("EncodeAES: the initialisation vector must be 16 bytes, got " +
                                 std::to_string(iv.size()));
   }
-  auto cipher = RunCipher(true, text, key, iv);
-  if (!cipher) throw std::runtime_error("EncodeAES: the cipher failed");
-  return ToBase64(*cipher);
+  // PKCS#7: 1 to 16 bytes, each the count.
+  const std::size_t pad = 16 - text.size() % 16;
+  std::string plain(text);
+  plain.append(pad, static_cast<char>(pad));
+  return ToBase64(Crypto::Aes128CbcEncrypt(plain, KeyBytes(key), IvBytes(iv)));
 }
 
 std::optional<std::string> StringHelper::DecodeAES(std::string_view base64, std::string_view key, std::string_view iv) {
   if (iv.size() != 16) return std::nullopt;
   auto bytes = FromBase64(base64);
   if (!bytes || bytes->empty() || bytes->size() % 16 != 0) return std::nullopt;
-  return RunCipher(false, *bytes, key, iv);
+  std::string plain = Crypto::Aes128CbcDecrypt(*bytes, KeyBytes(key), IvBytes(iv));
+  // The padding checked in full: a wrong key leaves one that does not check out.
+  const std::size_t pad = static_cast<unsigned char>(plain.back());
+  if (pad == 0 || pad > 16) return std::nullopt;
+  for (std::size_t i = plain.size() - pad; i < plain.size(); ++i) {
+    if (static_cast<unsigned char>(plain[i]) != pad) return std::nullopt;
+  }
+  plain.resize(plain.size() - pad);
+  return plain;
 }
 
 std::string StringHelper::ToBase64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (n > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out.push_back(kBase64[v >> 18 & 63]);
+    out.push_back(kBase64[v >> 12 & 63]);
+    out.push_back(n > 1 ? kBase64[v >> 6 & 63] : '=');
+    out.push_back(n > 2 ? kBase64[v & 63] : '=');
+  }
   return out;
 }
 
@@ -87,15 +96,19 @@ std::optional<std::string> StringHelper::FromBase64(std::string_view text) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
     if (!ok) return std::nullopt;
   }
-  std::string out(text.size() / 4 * 3 + 1, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  // DecodeBlock counts padding bytes as zeros; drop one per "=".
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const unsigned v = Sextet(text[i]) << 18 | Sextet(text[i + 1]) << 12 | Sextet(text[i + 2]) << 6 | Sextet(text[i + 3]);
+    out.push_back(static_cast<char>(v >> 16));
+    out.push_back(static_cast<char>(v >> 8 & 0xFF));
+    out.push_back(static_cast<char>(v & 0xFF));
+  }
+  // One byte fewer per "=" at the end.
   std::size_t pad = 0;
   if (!text.empty() && text.back() == '=') ++pad;
   if (text.size() > 1 && text[text.size() - 2] == '=') ++pad;
-  out.resize(static_cast<std::size_t>(n) - pad);
+  out.resize(out.size() - pad);
   return out;
 }
 

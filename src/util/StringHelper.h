@@ -1,7 +1,7 @@
 // StringHelper: hashing and cipher routines of the request signing: MD5 as lower-case hex,
 // AES-128-CBC with PKCS#7 padding, standard Base64. Callers supply every key and vector.
 // Also the splitting of the game's stored "a#b#c" records.
-// Depends on OpenSSL libcrypto.
+// The block primitives are the platform's (platform/crypto/Crypto.h).
 #pragma once
 
 #include <optional>

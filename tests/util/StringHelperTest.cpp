@@ -82,6 +82,10 @@ TEST(StringHelperTest, Base64RoundTripsWithPadding) {
     EXPECT_EQ(StringHelper::FromBase64(c.text), c.bytes);
   }
   EXPECT_FALSE(StringHelper::FromBase64("Zg="));
+  // Bytes with the top bit set, and a NUL, both ways (the web and desktop builds share this code).
+  const std::string high("\xff\x00\x80", 3);
+  EXPECT_EQ(StringHelper::ToBase64(high), "/wCA");
+  EXPECT_EQ(StringHelper::FromBase64("/wCA"), high);
 }
 
 }  // namespace

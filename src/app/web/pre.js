@@ -65,9 +65,14 @@ function charmwalkWithoutStorage(reason) {
     'background:rgba(0,0,0,0.72);color:#fff;font:15px sans-serif;text-align:center;pointer-events:none;' +
     'transition:opacity 1s;z-index:10';
   document.body.appendChild(notice);
-  // Long enough to read; it lets taps through to the game meanwhile.
-  setTimeout(function () { notice.style.opacity = '0'; }, 8000);
-  setTimeout(function () { notice.remove(); }, 9000);
+  // It lets taps through to the game, and stays until the player has read it and played on: it
+  // fades five seconds after the first touch (however long the game took to start).
+  var fade = function () {
+    window.removeEventListener('pointerdown', fade, true);
+    setTimeout(function () { notice.style.opacity = '0'; }, 5000);
+    setTimeout(function () { notice.remove(); }, 6000);
+  };
+  window.addEventListener('pointerdown', fade, true);
 }
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
