@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/MathUtil.h"
+#include "platform/render/QuadAtlas.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/Renderer.h"
 
@@ -26,6 +27,8 @@ namespace render_detail {
 // is gone is neither used nor deleted (its objects went with the context).
 extern int g_liveGeneration;
 extern int g_nextGeneration;
+// The live renderer's atlas, which slots go back to when their texture goes.
+extern QuadAtlas* g_liveAtlas;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -40,12 +43,19 @@ struct GpuMesh {
   }
 };
 
+// A texture's own GPU copy (id, for meshes and what the atlas does not take) and its slot in the
+// quads' atlas; either may be missing.
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
   int generation = 0;
+  QuadAtlas::Slot slot;
+  std::uint64_t slotVersion = 0;
+  int slotGeneration = 0;
   ~GpuTexture() {
-    if (generation != g_liveGeneration || generation == 0) return;
+    if (slot.page >= 0 && slotGeneration == g_liveGeneration && slotGeneration != 0 && g_liveAtlas)
+      g_liveAtlas->Free(slot);
+    if (generation != g_liveGeneration || generation == 0 || id == 0) return;
     glDeleteTextures(1, &id);
   }
 };
@@ -83,6 +93,8 @@ struct Renderer::Impl {
   std::vector<float> instanceData;
   std::vector<DrawItem> opaque, transparent;
   std::vector<QuadVertex> quadVerts;
+  std::vector<GLuint> quadTextures;  // per quad, the texture it samples (an atlas page or its own)
+  render_detail::QuadAtlas atlas;
   std::vector<const QuadCommand*> particleQuads;
   std::vector<QuadCommand> particleCommands;
 

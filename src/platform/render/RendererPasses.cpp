@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/RendererInternal.h"
 
 // The passes of a frame: per camera the clear or sky, opaque meshes instanced, transparent ones
@@ -144,9 +145,23 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
+  // Quads whose textures share an atlas page merge into one call, in the order they came.
   quadVerts.clear();
-  for (const QuadCommand& q : quads)
-    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], q.uvs[k], q.color, q.local[k]});
+  quadTextures.clear();
+  for (const QuadCommand& q : quads) {
+    Texture2D* tex = q.texture.get();
+    if (!tex || tex->width() == 0 || tex->height() == 0) tex = Texture2D::White().get();
+    QuadAtlas::Spot place;
+    const bool single = tex->width() == 1 && tex->height() == 1;
+    // Past the edge a slot's border ends: a quad sampling outside 0..1 keeps its own texture.
+    const bool inside = single || std::all_of(q.uvs.begin(), q.uvs.end(), [](const Vector2& uv) {
+                          return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+                        });
+    if (!inside || !atlas.Place(*tex, place)) place = {TextureOf(tex), Vector4(0, 0, 1, 1)};
+    quadTextures.push_back(place.page);
+    const Vector2 origin(place.st.x, place.st.y), span(place.st.z, place.st.w);
+    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k]});
+  }
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
@@ -155,12 +170,12 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
   size_t i = 0;
   while (i < quads.size()) {
     size_t j = i + 1;
-    while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
+    while (j < quads.size() && quadTextures[j] == quadTextures[i] && quads[j].clip == quads[i].clip &&
            quads[j].material == quads[i].material)
       ++j;
     glUniform4fv(Q("uFlow"), 1, glm::value_ptr(FlowlightBand(quads[i].material.get())));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureOf(quads[i].texture.get()));
+    glBindTexture(GL_TEXTURE_2D, quadTextures[i]);
     const Vector4& clip = quads[i].clip;
     if (clip.z >= 0 && clip.w >= 0) {
       glEnable(GL_SCISSOR_TEST);
