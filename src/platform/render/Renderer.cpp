@@ -72,6 +72,11 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &im.quadVao);
     glDeleteVertexArrays(1, &im.skyVao);
     im.atlas.DeletePages();
+    for (const MergedBatch& b : im.merged) {
+      glDeleteVertexArrays(1, &b.vao);
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ibo);
+    }
     g_liveGeneration = 0;
     g_liveAtlas = nullptr;
   }

@@ -69,6 +69,23 @@ struct DrawItem {
   float distance;
 };
 
+// What a merged draw was built from: when a frame gathers the same pieces where they were, the
+// merged geometry on the GPU is drawn again as it is.
+struct MergeKey {
+  const Mesh* mesh;
+  std::uint64_t version;
+  Matrix4 model;
+  Vector4 tint;
+  bool operator==(const MergeKey&) const = default;
+};
+
+// Small meshes of one material, put into world space on the CPU and drawn in one call.
+struct MergedBatch {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::vector<MergeKey> keys;
+};
+
 struct QuadVertex {
   Vector3 pos;
   Vector2 uv;
@@ -92,6 +109,11 @@ struct Renderer::Impl {
   std::map<std::string, GLint> meshLoc, skyLoc, quadLoc;
   std::vector<float> instanceData;
   std::vector<DrawItem> opaque, transparent;
+  // The merged draws of this frame, in the order they are drawn (kept between frames).
+  std::vector<render_detail::MergedBatch> merged;
+  size_t mergedUsed = 0;
+  std::vector<float> mergeVerts;
+  std::vector<GLuint> mergeIndices;
   std::vector<QuadVertex> quadVerts;
   std::vector<GLuint> quadTextures;  // per quad, the texture it samples (an atlas page or its own)
   render_detail::QuadAtlas atlas;
@@ -118,6 +140,8 @@ struct Renderer::Impl {
   GLuint TextureOf(Texture2D* tex);
   void DrawCamera(Camera& cam, int width, int height, RenderStats& stats);
   void DrawItems(std::vector<DrawItem>& items, bool instanced, RenderStats& stats);
+  // Draws items [first, last) (runs of small meshes sharing one material and facing) as one mesh.
+  void DrawMerged(const std::vector<DrawItem>& items, size_t first, size_t last, RenderStats& stats);
   void DrawQuads(const std::vector<QuadCommand>& quads, const Matrix4& viewProj, bool additiveAll, RenderStats& stats,
                  int screenHeight);
   void SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, const Vector3& eye, bool on);
