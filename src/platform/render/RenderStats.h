@@ -8,6 +8,7 @@ struct RenderStats {
   int triangles = 0;
   int renderers = 0;  // mesh renderers drawn (after culling)
   int instancedBatches = 0;
+  int mergedBatches = 0;  // draws of several small meshes of one material merged into one
   int particles = 0;
   int quads = 0;
 };

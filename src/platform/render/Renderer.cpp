@@ -20,6 +20,7 @@ namespace render_detail {
 
 int g_liveGeneration = 0;
 int g_nextGeneration = 1;
+QuadAtlas* g_liveAtlas = nullptr;
 
 }  // namespace render_detail
 
@@ -35,6 +36,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!im.quadProgram) return nullptr;
   im.generation = g_nextGeneration++;
   g_liveGeneration = im.generation;
+  g_liveAtlas = &im.atlas;
   glGenBuffers(1, &im.instanceBuffer);
   glGenVertexArrays(1, &im.skyVao);
   glGenVertexArrays(1, &im.quadVao);
@@ -71,7 +73,14 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &im.quadIbo);
     glDeleteVertexArrays(1, &im.quadVao);
     glDeleteVertexArrays(1, &im.skyVao);
+    im.atlas.DeletePages();
+    for (const MergedBatch& b : im.merged) {
+      glDeleteVertexArrays(1, &b.vao);
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ibo);
+    }
     g_liveGeneration = 0;
+    g_liveAtlas = nullptr;
   }
 }
 

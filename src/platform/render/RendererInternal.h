@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/MathUtil.h"
+#include "platform/render/QuadAtlas.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/Renderer.h"
 
@@ -26,6 +27,8 @@ namespace render_detail {
 // is gone is neither used nor deleted (its objects went with the context).
 extern int g_liveGeneration;
 extern int g_nextGeneration;
+// The live renderer's atlas, which slots go back to when their texture goes.
+extern QuadAtlas* g_liveAtlas;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -40,12 +43,19 @@ struct GpuMesh {
   }
 };
 
+// A texture's own GPU copy (id, for meshes and what the atlas does not take) and its slot in the
+// quads' atlas; either may be missing.
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
   int generation = 0;
+  QuadAtlas::Slot slot;
+  std::uint64_t slotVersion = 0;
+  int slotGeneration = 0;
   ~GpuTexture() {
-    if (generation != g_liveGeneration || generation == 0) return;
+    if (slot.page >= 0 && slotGeneration == g_liveGeneration && slotGeneration != 0 && g_liveAtlas)
+      g_liveAtlas->Free(slot);
+    if (generation != g_liveGeneration || generation == 0 || id == 0) return;
     glDeleteTextures(1, &id);
   }
 };
@@ -57,6 +67,23 @@ struct DrawItem {
   Matrix4 model;
   Vector4 tint;
   float distance;
+};
+
+// What a merged draw was built from: when a frame gathers the same pieces where they were, the
+// merged geometry on the GPU is drawn again as it is.
+struct MergeKey {
+  const Mesh* mesh;
+  std::uint64_t version;
+  Matrix4 model;
+  Vector4 tint;
+  bool operator==(const MergeKey&) const = default;
+};
+
+// Small meshes of one material, put into world space on the CPU and drawn in one call.
+struct MergedBatch {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::vector<MergeKey> keys;
 };
 
 struct QuadVertex {
@@ -82,7 +109,14 @@ struct Renderer::Impl {
   std::map<std::string, GLint> meshLoc, skyLoc, quadLoc;
   std::vector<float> instanceData;
   std::vector<DrawItem> opaque, transparent;
+  // The merged draws of this frame, in the order they are drawn (kept between frames).
+  std::vector<render_detail::MergedBatch> merged;
+  size_t mergedUsed = 0;
+  std::vector<float> mergeVerts;
+  std::vector<GLuint> mergeIndices;
   std::vector<QuadVertex> quadVerts;
+  std::vector<GLuint> quadTextures;  // per quad, the texture it samples (an atlas page or its own)
+  render_detail::QuadAtlas atlas;
   std::vector<const QuadCommand*> particleQuads;
   std::vector<QuadCommand> particleCommands;
 
@@ -106,6 +140,8 @@ struct Renderer::Impl {
   GLuint TextureOf(Texture2D* tex);
   void DrawCamera(Camera& cam, int width, int height, RenderStats& stats);
   void DrawItems(std::vector<DrawItem>& items, bool instanced, RenderStats& stats);
+  // Draws items [first, last) (runs of small meshes sharing one material and facing) as one mesh.
+  void DrawMerged(const std::vector<DrawItem>& items, size_t first, size_t last, RenderStats& stats);
   void DrawQuads(const std::vector<QuadCommand>& quads, const Matrix4& viewProj, bool additiveAll, RenderStats& stats,
                  int screenHeight);
   void SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, const Vector3& eye, bool on);

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/RendererInternal.h"
 
 // The passes of a frame: per camera the clear or sky, opaque meshes instanced, transparent ones
@@ -74,20 +75,125 @@ void Renderer::Impl::SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, con
   glUniform3f(fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
 }
 
+namespace {
+
+// Runs of a mesh with few instances and few vertices are merged with their neighbours of the same
+// material (scenery pieces, a character's own parts); crowds of one mesh stay instanced.
+constexpr size_t kMergeMaxInstances = 4;
+constexpr int kMergeMaxVertices = 4096;
+
+// The end of the run of items sharing mesh, material and facing that starts at i.
+size_t RunEnd(const std::vector<DrawItem>& items, size_t i) {
+  size_t j = i + 1;
+  while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
+         items[j].mirrored == items[i].mirrored)
+    ++j;
+  return j;
+}
+
+bool Mergeable(const std::vector<DrawItem>& items, size_t i, size_t j) {
+  return j - i <= kMergeMaxInstances && items[i].mesh->vertexCount() <= kMergeMaxVertices;
+}
+
+}  // namespace
+
+void Renderer::Impl::DrawMerged(const std::vector<DrawItem>& items, size_t first, size_t last, RenderStats& stats) {
+  if (mergedUsed == merged.size()) {
+    MergedBatch fresh;
+    glGenVertexArrays(1, &fresh.vao);
+    glGenBuffers(1, &fresh.vbo);
+    glGenBuffers(1, &fresh.ibo);
+    glBindVertexArray(fresh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, fresh.vbo);
+    // Position, normal, uv, colour and the renderer's tint per vertex; the model matrix is the
+    // identity, given as constant attributes.
+    const GLsizei stride = 16 * sizeof(float);
+    const int sizes[] = {3, 3, 2, 4};
+    int offset = 0;
+    for (int a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+      offset += sizes[a];
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh.ibo);
+    glBindVertexArray(0);
+    merged.push_back(std::move(fresh));
+  }
+  MergedBatch& batch = merged[mergedUsed++];
+  bool same = batch.keys.size() == last - first;
+  for (size_t k = first; same && k < last; ++k)
+    same = batch.keys[k - first] == MergeKey{items[k].mesh, items[k].mesh->version(), items[k].model, items[k].tint};
+  if (!same) {
+    batch.keys.clear();
+    mergeVerts.clear();
+    mergeIndices.clear();
+    for (size_t k = first; k < last; ++k) {
+      const DrawItem& item = items[k];
+      const Mesh& mesh = *item.mesh;
+      batch.keys.push_back({item.mesh, mesh.version(), item.model, item.tint});
+      // A mesh the GPU would refuse is left out here too.
+      const GpuMesh* gpu = Upload(*item.mesh);
+      if (!gpu || gpu->indexCount == 0) continue;
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      const auto& v = mesh.vertices();
+      const auto& n = mesh.normals();
+      const auto& uv = mesh.uv();
+      const auto& col = mesh.colors();
+      const GLuint base = static_cast<GLuint>(mergeVerts.size() / 16);
+      for (size_t i = 0; i < v.size(); ++i) {
+        const Vector3 p = Vector3(item.model * Vector4(v[i], 1));
+        const Vector3 nn = i < n.size() ? normalMatrix * n[i] : Vector3(0);  // none: the shader takes the face's
+        const Vector2 tt = i < uv.size() ? uv[i] : Vector2(0);
+        const Vector4 cc = i < col.size() ? col[i] : Vector4(1);
+        const Vector4& t = item.tint;
+        mergeVerts.insert(mergeVerts.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, tt.x, tt.y, cc.r, cc.g, cc.b, cc.a, t.r,
+                                             t.g, t.b, t.a});
+      }
+      for (int index : mesh.triangles()) mergeIndices.push_back(base + static_cast<GLuint>(index));
+    }
+    glBindVertexArray(batch.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVerts.size() * sizeof(float)), mergeVerts.data(),
+                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeIndices.size() * sizeof(GLuint)),
+                 mergeIndices.data(), GL_DYNAMIC_DRAW);
+    batch.indexCount = static_cast<GLsizei>(mergeIndices.size());
+  }
+  if (batch.indexCount == 0) return;
+  glBindVertexArray(batch.vao);
+  glVertexAttrib4f(4, 1, 0, 0, 0);
+  glVertexAttrib4f(5, 0, 1, 0, 0);
+  glVertexAttrib4f(6, 0, 0, 1, 0);
+  glVertexAttrib4f(7, 0, 0, 0, 1);
+  glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  stats.drawCalls += 1;
+  stats.triangles += batch.indexCount / 3;
+  stats.renderers += static_cast<int>(last - first);
+  stats.mergedBatches += 1;
+}
+
 void Renderer::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced, RenderStats& stats) {
   size_t i = 0;
   Material* lastMaterial = nullptr;
   while (i < items.size()) {
-    size_t j = i + 1;
-    if (instanced)
-      while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
-             items[j].mirrored == items[i].mirrored)
-        ++j;
+    const size_t j = instanced ? RunEnd(items, i) : i + 1;
     GpuMesh* gpu = Upload(*items[i].mesh);
     if (!gpu || gpu->indexCount == 0) {
       i = j;
       continue;
     }
+    // The small runs that follow with the same material and facing join this one in one draw.
+    size_t mergedEnd = j;
+    if (instanced && Mergeable(items, i, j))
+      for (size_t k = j; k < items.size() && items[k].material == items[i].material &&
+                         items[k].mirrored == items[i].mirrored;) {
+        const size_t e = RunEnd(items, k);
+        if (!Mergeable(items, k, e)) break;
+        mergedEnd = k = e;
+      }
     Material& mat = *items[i].material;
     if (&mat != lastMaterial) {
       lastMaterial = &mat;
@@ -105,6 +211,11 @@ void Renderer::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced, Ren
         glEnable(GL_CULL_FACE);
     }
     glFrontFace(items[i].mirrored ? GL_CCW : GL_CW);
+    if (mergedEnd > j) {
+      DrawMerged(items, i, mergedEnd, stats);
+      i = mergedEnd;
+      continue;
+    }
     instanceData.clear();
     for (size_t k = i; k < j; ++k) {
       const float* m = glm::value_ptr(items[k].model);
@@ -144,9 +255,23 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
+  // Quads whose textures share an atlas page merge into one call, in the order they came.
   quadVerts.clear();
-  for (const QuadCommand& q : quads)
-    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], q.uvs[k], q.color, q.local[k]});
+  quadTextures.clear();
+  for (const QuadCommand& q : quads) {
+    Texture2D* tex = q.texture.get();
+    if (!tex || tex->width() == 0 || tex->height() == 0) tex = Texture2D::White().get();
+    QuadAtlas::Spot place;
+    const bool single = tex->width() == 1 && tex->height() == 1;
+    // Past the edge a slot's border ends: a quad sampling outside 0..1 keeps its own texture.
+    const bool inside = single || std::all_of(q.uvs.begin(), q.uvs.end(), [](const Vector2& uv) {
+                          return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+                        });
+    if (!inside || !atlas.Place(*tex, place)) place = {TextureOf(tex), Vector4(0, 0, 1, 1)};
+    quadTextures.push_back(place.page);
+    const Vector2 origin(place.st.x, place.st.y), span(place.st.z, place.st.w);
+    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k]});
+  }
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
@@ -155,12 +280,12 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
   size_t i = 0;
   while (i < quads.size()) {
     size_t j = i + 1;
-    while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
+    while (j < quads.size() && quadTextures[j] == quadTextures[i] && quads[j].clip == quads[i].clip &&
            quads[j].material == quads[i].material)
       ++j;
     glUniform4fv(Q("uFlow"), 1, glm::value_ptr(FlowlightBand(quads[i].material.get())));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureOf(quads[i].texture.get()));
+    glBindTexture(GL_TEXTURE_2D, quadTextures[i]);
     const Vector4& clip = quads[i].clip;
     if (clip.z >= 0 && clip.w >= 0) {
       glEnable(GL_SCISSOR_TEST);
@@ -319,6 +444,7 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height, RenderStats&
 void Renderer::Render(int width, int height) {
   stats_ = {};
   Impl& im = *impl_;
+  im.mergedUsed = 0;
   width = std::max(width, 1);
   height = std::max(height, 1);
   QuadBatch::RunDrawers(QuadSpace::World);

@@ -82,13 +82,15 @@ GpuMesh* Renderer::Impl::Upload(Mesh& mesh) {
 GLuint Renderer::Impl::TextureOf(Texture2D* tex) {
   if (!tex || tex->width() == 0 || tex->height() == 0) tex = Texture2D::White().get();
   auto* gpu = static_cast<GpuTexture*>(tex->gpu.get());
-  if (gpu && gpu->generation == generation && gpu->version == tex->version()) return gpu->id;
-  if (!gpu || gpu->generation != generation) {
-    auto fresh = std::make_shared<GpuTexture>();
-    fresh->generation = generation;
-    glGenTextures(1, &fresh->id);
-    tex->gpu = fresh;
-    gpu = fresh.get();
+  if (gpu && gpu->id != 0 && gpu->generation == generation && gpu->version == tex->version()) return gpu->id;
+  if (!gpu || (gpu->generation != generation && gpu->slotGeneration != generation)) {
+    tex->gpu = std::make_shared<GpuTexture>();
+    gpu = static_cast<GpuTexture*>(tex->gpu.get());
+  }
+  // The copy may so far be only in the atlas, or from a context that is gone.
+  if (gpu->id == 0 || gpu->generation != generation) {
+    gpu->generation = generation;
+    glGenTextures(1, &gpu->id);
   }
   glBindTexture(GL_TEXTURE_2D, gpu->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
