@@ -36,6 +36,8 @@ struct Animator::Impl {
     Transform* transform = nullptr;
     Object* object = nullptr;  // the same, as the registry knows it: a gone bone is skipped
     int id = 0;
+    std::uint64_t checkedAt = ~std::uint64_t{0};  // the destroy count at the last look-up
+    bool alive = false;
     Vector3 position[2];
     Quaternion rotation[2];
     Vector3 scale[2];
@@ -93,7 +95,7 @@ struct Animator::Impl {
   // The pose (AnimatorPose.cpp).
   void BindBones();
   double ClipTime(const Playing& p) const;
-  bool Valid(const Slot& s) const;
+  bool Valid(Slot& s) const;
   void SampleInto(const Playing& p, int which);
   void ApplyPose();
   void SetInfo(std::vector<AnimatorClipInfo>& info, const Playing& p, float weight);

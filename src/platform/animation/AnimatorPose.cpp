@@ -59,7 +59,13 @@ double Animator::Impl::ClipTime(const Playing& p) const {
   return std::min(p.time, length);
 }
 
-bool Animator::Impl::Valid(const Slot& s) const { return Object::FindById(s.id) == s.object; }
+bool Animator::Impl::Valid(Slot& s) const {
+  if (s.checkedAt != Object::DestroyedCount()) {
+    s.alive = Object::FindById(s.id) == s.object;
+    s.checkedAt = Object::DestroyedCount();
+  }
+  return s.alive;
+}
 
 void Animator::Impl::SampleInto(const Playing& p, int which) {
   const StateBinding& b = bindings[p.state];

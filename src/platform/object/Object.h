@@ -3,6 +3,7 @@
 // it lives; ObjectRef builds on that so a stale handle reads as null instead of dangling.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -21,10 +22,14 @@ class Object {
   // The live object with that id, or null.
   static Object* FindById(int instanceId);
   static int LiveCount();
+  // Grows by one whenever an object is destroyed: what was looked up by id while it had one
+  // value is still there while it keeps it.
+  static std::uint64_t DestroyedCount() { return destroyedCount_; }
 
  private:
   int instanceId_;
   std::string name_;
+  static inline std::uint64_t destroyedCount_ = 0;
 };
 
 }  // namespace engine

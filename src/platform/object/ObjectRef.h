@@ -1,6 +1,9 @@
 // ObjectRef<T>: a weak handle to an engine object. It holds the instance id, and Get() is null once
-// the object is gone, so callbacks and tweens can outlive their targets safely.
+// the object is gone, so callbacks and tweens can outlive their targets safely. What it found is
+// kept until some object is destroyed, so reading a handle is mostly a compare.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/object/Object.h"
 
@@ -10,11 +13,16 @@ template <class T>
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(T* object) : id_(object ? object->GetInstanceID() : 0) {}  // NOLINT: implicit like a pointer
+  ObjectRef(T* object)  // NOLINT: implicit like a pointer
+      : id_(object ? object->GetInstanceID() : 0), found_(object), foundAt_(Object::DestroyedCount()) {}
 
   T* Get() const {
     if (id_ == 0) return nullptr;
-    return dynamic_cast<T*>(Object::FindById(id_));
+    if (foundAt_ != Object::DestroyedCount()) {
+      found_ = dynamic_cast<T*>(Object::FindById(id_));
+      foundAt_ = Object::DestroyedCount();
+    }
+    return found_;
   }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -23,6 +31,8 @@ class ObjectRef {
 
  private:
   int id_ = 0;
+  mutable T* found_ = nullptr;
+  mutable std::uint64_t foundAt_ = 0;
 };
 
 }  // namespace engine

@@ -60,5 +60,26 @@ TEST_F(ObjectRefTest, AnAssetHandleLastsAsLongAsTheAsset) {
   EXPECT_EQ(ref.Get(), nullptr);
 }
 
+// A handle keeps what it found between reads: it must still read its object while others are
+// destroyed around it, and read null, it and its copies, once its own object goes.
+TEST_F(ObjectRefTest, AHandleReadOftenStillSeesItsObjectGo) {
+  GameObject* keep = GameObject::Create("Keep");
+  GameObject* other = GameObject::Create("Other");
+  ObjectRef<GameObject> ref(keep);
+  ObjectRef<Tag> tag(keep->AddComponent<Tag>());
+  ASSERT_EQ(ref.Get(), keep);
+  ASSERT_NE(tag.Get(), nullptr);
+  GameObject::Destroy(other);
+  te_.Step();
+  EXPECT_EQ(ref.Get(), keep);
+  EXPECT_EQ(tag.Get(), keep->GetComponent<Tag>());
+  const ObjectRef<GameObject> copy = ref;
+  GameObject::Destroy(keep);
+  te_.Step();
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(copy.Get(), nullptr);
+  EXPECT_EQ(tag.Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
