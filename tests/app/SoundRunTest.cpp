@@ -50,20 +50,24 @@ TEST(SoundRun, EveryMomentOfARoundIsHeard) {
   // each win land while the next begins); then two scripted losses: a gate that empties her
   // hearts and a queen too strong for her.
   cw::test::TempDir data;
-  const std::string botArgs = "--headless --autoplay --levels 3 --level 8 --sound-log --seed 3 --data-dir ";
-  const cw::test::ProgramOutput bot = cw::test::Charmwalk(botArgs + (data / "a").string());
+  const cw::test::ProgramOutput bot =
+      cw::test::Charmwalk("--headless --autoplay --levels 3 --level 8 --sound-log --seed 3 --data-dir " + (data / "a").string());
   ASSERT_EQ(bot.code, 0) << bot.text;
   const std::vector<std::string> botLines = SoundLines(bot.text);
   ASSERT_FALSE(botLines.empty()) << bot.text;
 
   cw::test::FixturePackage package;
+  auto lossRun = [&](int level, const std::string& dataDir) {
+    return cw::test::Charmwalk("--headless --package " + package.path() + " --level " + std::to_string(level) +
+                               " --frames 6000 --script " + Script("tap.txt") + " --sound-log --data-dir " + dataDir);
+  };
   std::vector<std::string> lines = botLines;
+  std::vector<std::string> duelLines;
   for (int level : {1, 3}) {  // SubtractToZero, StrongerRival
-    const cw::test::ProgramOutput lost = cw::test::Charmwalk(
-        "--headless --package " + package.path() + " --level " + std::to_string(level) + " --frames 6000 --script " +
-        Script("tap.txt") + " --sound-log --data-dir " + (data / std::to_string(level)).string());
+    const cw::test::ProgramOutput lost = lossRun(level, (data / std::to_string(level)).string());
     ASSERT_EQ(lost.code, 0) << lost.text;
     const auto more = SoundLines(lost.text);
+    if (level == 3) duelLines = more;
     lines.insert(lines.end(), more.begin(), more.end());
   }
   const std::set<std::string> expected = {"bgm",  "gate",     "gate_loss", "kiss",      "heart_throw",
@@ -72,11 +76,11 @@ TEST(SoundRun, EveryMomentOfARoundIsHeard) {
   const std::set<std::string> heard = Clips(lines);
   for (const std::string& clip : expected) EXPECT_TRUE(heard.count(clip)) << clip << " was never heard";
 
-  // The first sound is the music, as the start panel opens; the bot's round ends in the win.
+  // The first sound is the music, as the start panel opens.
   EXPECT_NE(botLines.front().find("\"clip\":\"bgm\""), std::string::npos) << botLines.front();
-  // The same run, the same sounds at the same frames.
-  const cw::test::ProgramOutput again = cw::test::Charmwalk(botArgs + (data / "b").string());
-  EXPECT_EQ(SoundLines(again.text), botLines);
+  // The same run, the same sounds at the same frames: the duel's hearts, its end, the loss.
+  ASSERT_GT(duelLines.size(), 5u);
+  EXPECT_EQ(SoundLines(lossRun(3, (data / "again").string()).text), duelLines);
 }
 
 TEST(SoundRun, SoundOffIsSilentAtOnceAndAfterARestart) {

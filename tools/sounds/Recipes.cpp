@@ -354,7 +354,7 @@ Buffer Win() {
   }
   const int sparkle[5] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i) Glock(b, 0.36 + i * 0.06, sparkle[i], 0.16f, 0.35);
-  Kick(b, 0.36, 0.5f);
+  Kick(b, 0.36, 0.3f);
   Noise(b, 0.36, 1.0, 0.1f, 4, 10000, 4000, 53);
   Finish(b, 0.8f);
   return b;
