@@ -123,7 +123,7 @@ TEST(OutsideInputProbe, CountsSizesAndDimensionsHaveCeilings) {
        [](const fs::path& dir) {
          const fs::path pkg = Overlay(dir, {"Scenes/Level1.json"});
          std::string text = Read(pkg / "Scenes/Level1.json");
-         const size_t at = text.find("\"NodeCount\": ");
+         const size_t at = text.find("\"NodeCount\":");  // packaged scenes may be minified
          ASSERT_NE(at, std::string::npos);
          text.replace(at, text.find_first_of(",}\n", at) - at, "\"NodeCount\": 3000000");
          Write(pkg / "Scenes/Level1.json", text);
@@ -295,7 +295,7 @@ TEST(OutsideInputProbe, AReferenceByNumberStaysWithinItsFile) {
        [](const fs::path& dir) {
          const fs::path pkg = Overlay(dir, {"Scenes/Level8.json"});
          std::string text = Read(pkg / "Scenes/Level8.json");
-         const size_t at = text.find("\"EndEndTr\": {");
+         const size_t at = text.find("\"EndEndTr\":");  // packaged scenes may be minified
          ASSERT_NE(at, std::string::npos);
          text.replace(at, text.find('}', at) + 1 - at, "\"EndEndTr\": {\"id\": 1}");
          Write(pkg / "Scenes/Level8.json", text);
