@@ -54,7 +54,8 @@ function serve(file) {
         // frame has no origin of its own, so IndexedDB refuses.
         const inner = '/charmwalk.html' + req.url.slice('/sandboxed.html'.length);
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
-        res.end('<!doctype html><html><body style="margin:0">' +
+        res.end('<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1"></head>' +
+                '<body style="margin:0">' +
                 `<iframe sandbox="allow-scripts" src="${inner}" style="border:0;width:${VIEW.width}px;height:${VIEW.height}px"></iframe>` +
                 '</body></html>');
       } else {
@@ -349,6 +350,7 @@ async function playsWithoutStorage(name, open) {
     fail(`${name}: no notice on the screen that the progress will not be kept (${JSON.stringify(notice)})`);
   }
   await startPanel(game);
+  await page.screenshot({ path: path.join(out, `no-storage-${name.replace(/\W+/g, '-')}.png`) });
   await page.touchscreen.tap(VIEW.width / 2, VIEW.height * 0.7);
   await game.waitForFunction(() => Module.charmwalkPlayer && Module.charmwalkPlayer.walking, null, { timeout: 20000 })
     .catch(() => fail(`${name}: the tap on the start panel did not start her walk`));

@@ -61,7 +61,8 @@ function charmwalkWithoutStorage(reason) {
   notice.id = 'charmwalk-notice';
   notice.textContent = 'Your progress will not be kept: this browser gives the page no storage.';
   notice.setAttribute('role', 'status');
-  notice.style.cssText = 'position:fixed;left:8px;right:8px;top:8px;padding:10px 12px;border-radius:8px;' +
+  // At the foot of the screen, clear of the counters and the start button.
+  notice.style.cssText = 'position:fixed;left:8px;right:8px;bottom:8px;padding:10px 12px;border-radius:8px;' +
     'background:rgba(0,0,0,0.72);color:#fff;font:15px sans-serif;text-align:center;pointer-events:none;' +
     'transition:opacity 1s;z-index:10';
   document.body.appendChild(notice);
