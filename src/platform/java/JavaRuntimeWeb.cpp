@@ -22,6 +22,10 @@ State& S() {
 
 void JavaRuntime::Configure(JavaRuntimeOptions options) { S().options = std::move(options); }
 
+// Nothing to start beside the window: the options are kept, and the first use says why there is
+// no runtime.
+void JavaRuntime::StartInBackground(JavaRuntimeOptions options) { S().options = std::move(options); }
+
 void JavaRuntime::SetProperty(const std::string& key, const std::string& value) { S().options.properties[key] = value; }
 
 bool JavaRuntime::EnsureStarted() {
