@@ -147,6 +147,16 @@ Quaternion AnimationClip::RotationKeys::Sample(float time) const {
   return math::Slerp(values[i], values[i + 1], u);
 }
 
+Quaternion AnimationClip::SampleRotation(size_t bone, float time) const {
+  if (lastRotation_.size() != bones_.size()) lastRotation_.assign(bones_.size(), Sampled{});
+  Sampled& last = lastRotation_[bone];
+  if (last.time != time) {
+    last.value = bones_[bone].rotation.Sample(time);
+    last.time = time;
+  }
+  return last.value;
+}
+
 void AnimationClip::AddEvent(const AnimationEvent& event) {
   AnimationEvent copy = event;
   // The clip's list holds the events themselves, not what a firing added to them.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,7 +61,14 @@ class AnimationClip : public Asset {
 
   const std::vector<BoneCurves>& bones() const { return bones_; }
   // For clips made in code (tests, tools); keys as in the file, Euler degrees for rotations.
-  void AddBone(BoneCurves bone) { bones_.push_back(std::move(bone)); }
+  void AddBone(BoneCurves bone) {
+    bones_.push_back(std::move(bone));
+    lastRotation_.clear();
+  }
+  // bones()[bone].rotation.Sample(time), the last one of each bone kept: characters that share
+  // a clip often play it in step (a crowd standing idle since the level began), and one slerp
+  // then serves them all.
+  Quaternion SampleRotation(size_t bone, float time) const;
 
   // name is what the file must call the clip (its file name). Null with error filled
   // ("/bones/2/rotation/times/1: expected ...") when the document is not a valid clip.
@@ -75,6 +83,11 @@ class AnimationClip : public Asset {
   bool loop_ = false;
   std::vector<AnimationEvent> events_;
   std::vector<BoneCurves> bones_;
+  struct Sampled {
+    float time = std::numeric_limits<float>::quiet_NaN();
+    Quaternion value{1, 0, 0, 0};
+  };
+  mutable std::vector<Sampled> lastRotation_;
 };
 
 }  // namespace engine

@@ -77,7 +77,7 @@ void Animator::Impl::SampleInto(const Playing& p, int which) {
     const AnimationClip::BoneCurves& curves = bones[ch.bone];
     Slot& s = slots[ch.slot];
     if (!curves.rotation.empty()) {
-      s.rotation[which] = curves.rotation.Sample(t);
+      s.rotation[which] = b.clip->SampleRotation(static_cast<size_t>(ch.bone), t);
       s.mask[which] |= kRot;
     }
     if (!curves.position.empty()) {

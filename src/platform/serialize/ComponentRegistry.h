@@ -55,17 +55,25 @@ class ComponentTypeBuilder {
   template <class V, class Owner>
   ComponentTypeBuilder& Field(std::string name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
-    FieldList<T> one;
-    one.Add(std::move(name), static_cast<V T::*>(member));
-    return Take(one);
+    // Straight to the member: one call per field read, and two functions per field rather than four.
+    const auto m = static_cast<V T::*>(member);
+    type_.fields.AddRaw({std::move(name),
+                         [m](Component& c, const Json& j, ReadContext& ctx) { return FieldCodec<V>::Read(static_cast<T&>(c).*m, j, ctx); },
+                         [m](const Component& c, WriteContext& ctx) { return FieldCodec<V>::Write(static_cast<const T&>(c).*m, ctx); }});
+    return *this;
   }
   // A count or a size, refused outside [min, max] (FieldList::Add).
   template <class V, class Owner>
   ComponentTypeBuilder& Field(std::string name, V Owner::*member, long long min, long long max) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
-    FieldList<T> one;
-    one.Add(std::move(name), static_cast<V T::*>(member), min, max);
-    return Take(one);
+    static_assert(std::is_integral_v<V>, "a ceiling is for integer fields");
+    const auto m = static_cast<V T::*>(member);
+    type_.fields.AddRaw({std::move(name),
+                         [m, min, max](Component& c, const Json& j, ReadContext& ctx) {
+                           return ReadInRange(static_cast<T&>(c).*m, j, ctx, min, max);
+                         },
+                         [m](const Component& c, WriteContext& ctx) { return FieldCodec<V>::Write(static_cast<const T&>(c).*m, ctx); }});
+    return *this;
   }
   ComponentTypeBuilder& Rule(std::function<std::optional<DesignIssue>(const T&)> rule) {
     type_.rule = [rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); };
@@ -73,14 +81,6 @@ class ComponentTypeBuilder {
   }
 
  private:
-  ComponentTypeBuilder& Take(const FieldList<T>& one) {
-    const auto& f = one.fields().front();
-    type_.fields.AddRaw({f.name,
-                         [read = f.read](Component& c, const Json& j, ReadContext& ctx) { return read(static_cast<T&>(c), j, ctx); },
-                         [write = f.write](const Component& c, WriteContext& ctx) { return write(static_cast<const T&>(c), ctx); }});
-    return *this;
-  }
-
   ComponentType& type_;
 };
 

@@ -34,6 +34,27 @@ TEST(AnimationClipSampling, RotationsSlerpTheShortWayAndVectorsLerp) {
   EXPECT_NEAR(v.Sample(0.75f).y, 2.0f, 1e-6f);
 }
 
+// The clip keeps each bone's last rotation sample: reads at other times, of other bones, and after
+// a bone is added must each give what the keys give.
+TEST(AnimationClipSampling, KeptSamplesAnswerOnlyTheirOwnBoneAndTime) {
+  AnimationClip clip;
+  auto bone = [](float degrees) {
+    AnimationClip::BoneCurves b;
+    b.rotation.times = {0, 1};
+    b.rotation.values = {math::Identity(), math::Euler({0, degrees, 0})};
+    return b;
+  };
+  clip.AddBone(bone(90));
+  const float times[] = {0.5f, 0.5f, 0.25f, 0.5f, 2.0f, 0.25f};
+  for (float t : times) EXPECT_EQ(clip.SampleRotation(0, t), clip.bones()[0].rotation.Sample(t)) << t;
+  clip.AddBone(bone(30));
+  for (float t : times) {
+    EXPECT_EQ(clip.SampleRotation(1, t), clip.bones()[1].rotation.Sample(t)) << t;
+    EXPECT_EQ(clip.SampleRotation(0, t), clip.bones()[0].rotation.Sample(t)) << t;
+  }
+  EXPECT_LT(AngleBetween(clip.SampleRotation(1, 0.5f), math::Euler({0, 15, 0})), 0.01f);
+}
+
 class AnimationFileTest : public AnimationWorld {};
 
 TEST_F(AnimationFileTest, AClipFileLoadsAndPlaysClampedOrLooping) {
