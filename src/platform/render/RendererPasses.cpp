@@ -77,9 +77,10 @@ void Renderer::Impl::SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, con
 
 namespace {
 
-// Runs of a mesh with few instances and few vertices are merged with their neighbours of the same
-// material (scenery pieces, a character's own parts); crowds of one mesh stay instanced.
-constexpr size_t kMergeMaxInstances = 4;
+// A mesh drawn once (a piece of scenery, a part only one character wears) is merged with its
+// neighbours of the same material; a mesh drawn more often stays instanced, so a crowd never
+// switches between the two and its calls stay flat as it grows.
+constexpr size_t kMergeMaxInstances = 1;
 constexpr int kMergeMaxVertices = 4096;
 
 // The end of the run of items sharing mesh, material and facing that starts at i.
