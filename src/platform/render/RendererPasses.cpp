@@ -366,10 +366,11 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height, RenderStats&
     DrawItem item{mesh.get(), mat, mirrored, model, r->tint, glm::length(centre - eye)};
     (mat->transparent ? transparent : opaque).push_back(item);
   }
+  // By facing before mesh, so the meshes of one material and facing lie together to be merged.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.mirrored < b.mirrored;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.mesh < b.mesh;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
