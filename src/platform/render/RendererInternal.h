@@ -91,6 +91,13 @@ struct QuadVertex {
   Vector2 uv;
   Vector4 color;
   Vector2 local;  // place in the whole graphic, for a material's effect
+  float second;   // 1: samples the run's second texture
+};
+
+// Quads [first, last) drawn in one call from one or two textures.
+struct QuadRun {
+  size_t first, last;
+  GLuint texture, secondTexture;  // 0: none
 };
 
 }  // namespace render_detail
@@ -115,7 +122,7 @@ struct Renderer::Impl {
   std::vector<float> mergeVerts;
   std::vector<GLuint> mergeIndices;
   std::vector<QuadVertex> quadVerts;
-  std::vector<GLuint> quadTextures;  // per quad, the texture it samples (an atlas page or its own)
+  std::vector<render_detail::QuadRun> quadRuns;
   render_detail::QuadAtlas atlas;
   std::vector<const QuadCommand*> particleQuads;
   std::vector<QuadCommand> particleCommands;

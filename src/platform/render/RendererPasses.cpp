@@ -256,10 +256,13 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
-  // Quads whose textures share an atlas page merge into one call, in the order they came.
+  // Neighbours merge into one call, in the order they came, while they share a clip and a material
+  // and sample at most two textures (an atlas page of labels and a sprite sheet, say); each
+  // quad's vertices say which of the two it reads.
   quadVerts.clear();
-  quadTextures.clear();
-  for (const QuadCommand& q : quads) {
+  quadRuns.clear();
+  for (size_t n = 0; n < quads.size(); ++n) {
+    const QuadCommand& q = quads[n];
     Texture2D* tex = q.texture.get();
     if (!tex || tex->width() == 0 || tex->height() == 0) tex = Texture2D::White().get();
     QuadAtlas::Spot place;
@@ -269,24 +272,35 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
                           return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
                         });
     if (!inside || !atlas.Place(*tex, place)) place = {TextureOf(tex), Vector4(0, 0, 1, 1)};
-    quadTextures.push_back(place.page);
+    const GLuint id = place.page;
+    QuadRun* run = quadRuns.empty() ? nullptr : &quadRuns.back();
+    if (!run || q.clip != quads[run->first].clip || q.material != quads[run->first].material ||
+        (id != run->texture && run->secondTexture != 0 && id != run->secondTexture)) {
+      quadRuns.push_back({n, n, id, 0});
+      run = &quadRuns.back();
+    } else if (id != run->texture && run->secondTexture == 0) {
+      run->secondTexture = id;
+    }
+    run->last = n + 1;
+    const float second = id == run->texture ? 0.0f : 1.0f;
     const Vector2 origin(place.st.x, place.st.y), span(place.st.z, place.st.w);
-    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k]});
+    for (int k = 0; k < 4; ++k)
+      quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k], second});
   }
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
                GL_STREAM_DRAW);
   glUniformMatrix4fv(Q("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  size_t i = 0;
-  while (i < quads.size()) {
-    size_t j = i + 1;
-    while (j < quads.size() && quadTextures[j] == quadTextures[i] && quads[j].clip == quads[i].clip &&
-           quads[j].material == quads[i].material)
-      ++j;
+  glUniform1i(Q("uTex"), 0);
+  glUniform1i(Q("uTex2"), 1);
+  for (const QuadRun& run : quadRuns) {
+    const size_t i = run.first, j = run.last;
     glUniform4fv(Q("uFlow"), 1, glm::value_ptr(FlowlightBand(quads[i].material.get())));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, run.secondTexture != 0 ? run.secondTexture : run.texture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, quadTextures[i]);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
     const Vector4& clip = quads[i].clip;
     if (clip.z >= 0 && clip.w >= 0) {
       glEnable(GL_SCISSOR_TEST);
@@ -299,7 +313,6 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
                    reinterpret_cast<void*>(i * 6 * sizeof(GLuint)));
     stats.drawCalls += 1;
     stats.triangles += static_cast<int>((j - i) * 2);
-    i = j;
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
