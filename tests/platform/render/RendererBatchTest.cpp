@@ -1,6 +1,6 @@
 // How the renderer gathers draws, on the GPU under a display (Xvfb in CI; skipped without one):
 // panels in the world share atlas pages and draw in one call in their own order, however many
-// there are and whatever their texts become; small meshes of one material merge into one call
+// there are and whatever their texts become; a run of quads reads two textures; small meshes of one material merge into one call
 // and follow their objects when these move.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "platform/window/Window.h"
@@ -157,6 +158,41 @@ TEST_F(RendererBatchTest, OverlappingPanelsInTheWorldKeepTheirOrder) {
   const Rgb p = AtWorld({0.5f, 0.2f, 10});
   EXPECT_LT(p.r, 30);
   EXPECT_GT(p.g, 220);
+}
+
+TEST_F(RendererBatchTest, ARunOfQuadsSamplesTwoTexturesEachQuadItsOwn) {
+  // Two sheets of their own (mipmapped, so outside the atlas) and plain plates from the atlas: red
+  // and plain alternate in one call; blue, a third texture, starts the next.
+  const auto sheet = [](Vector4 colour) {
+    auto tex = std::make_shared<Texture2D>(8, 8, colour);
+    return Sprite::Create(tex);
+  };
+  const auto red = sheet({1, 0, 0, 1}), blue = sheet({0, 0, 1, 1});
+  Canvas* canvas = uitest::MakeCanvas();
+  const auto image = [&](float x, float y, const std::shared_ptr<Sprite>& sprite, Vector4 colour) {
+    Image* im = uitest::MakeImage("Image", canvas->transform(), x, y, 120, 120);
+    im->sprite = sprite;
+    im->color = colour;
+  };
+  image(-200, 300, red, {1, 1, 1, 1});
+  image(0, 300, nullptr, {0, 1, 0, 1});
+  image(200, 300, red, {1, 1, 1, 1});
+  image(-200, 0, nullptr, {1, 1, 0, 1});
+  image(0, 0, blue, {1, 1, 1, 1});
+  image(200, 0, nullptr, {0, 1, 1, 1});
+  Render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+  const float s = canvas->scaleFactor();
+  const auto at = [&](float x, float y) { return At(static_cast<int>(270 + x * s), static_cast<int>(480 + y * s)); };
+  const auto near = [](Rgb p, Rgb want) {
+    return std::abs(p.r - want.r) < 8 && std::abs(p.g - want.g) < 8 && std::abs(p.b - want.b) < 8;
+  };
+  EXPECT_TRUE(near(at(-200, 300), {255, 0, 0}));
+  EXPECT_TRUE(near(at(0, 300), {0, 255, 0}));
+  EXPECT_TRUE(near(at(200, 300), {255, 0, 0}));
+  EXPECT_TRUE(near(at(-200, 0), {255, 255, 0}));
+  EXPECT_TRUE(near(at(0, 0), {0, 0, 255}));
+  EXPECT_TRUE(near(at(200, 0), {0, 255, 255}));
 }
 
 TEST_F(RendererBatchTest, SmallMeshesOfOneMaterialDrawInOneCallWhereTheyStand) {
