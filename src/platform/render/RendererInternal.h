@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,13 @@ struct DrawItem {
 };
 
 // What a merged draw was built from: when a frame gathers the same pieces where they were, the
-// merged geometry on the GPU is drawn again as it is.
+// merged geometry on the GPU is drawn again as it is. A mesh is known by its GPU copy, held
+// weakly, so a new mesh made where a freed one was is never taken for it.
 struct MergeKey {
-  const Mesh* mesh;
+  std::weak_ptr<void> gpu;
   std::uint64_t version;
   Matrix4 model;
   Vector4 tint;
-  bool operator==(const MergeKey&) const = default;
 };
 
 // Small meshes of one material, put into world space on the CPU and drawn in one call.

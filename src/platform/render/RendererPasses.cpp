@@ -124,8 +124,13 @@ void Renderer::Impl::DrawMerged(const std::vector<DrawItem>& items, size_t first
   }
   MergedBatch& batch = merged[mergedUsed++];
   bool same = batch.keys.size() == last - first;
-  for (size_t k = first; same && k < last; ++k)
-    same = batch.keys[k - first] == MergeKey{items[k].mesh, items[k].mesh->version(), items[k].model, items[k].tint};
+  for (size_t k = first; same && k < last; ++k) {
+    const MergeKey& key = batch.keys[k - first];
+    const DrawItem& item = items[k];
+    const std::shared_ptr<void>& gpu = item.mesh->gpu;
+    same = gpu && !key.gpu.owner_before(gpu) && !gpu.owner_before(key.gpu) && key.version == item.mesh->version() &&
+           key.model == item.model && key.tint == item.tint;
+  }
   if (!same) {
     batch.keys.clear();
     mergeVerts.clear();
@@ -133,9 +138,9 @@ void Renderer::Impl::DrawMerged(const std::vector<DrawItem>& items, size_t first
     for (size_t k = first; k < last; ++k) {
       const DrawItem& item = items[k];
       const Mesh& mesh = *item.mesh;
-      batch.keys.push_back({item.mesh, mesh.version(), item.model, item.tint});
       // A mesh the GPU would refuse is left out here too.
       const GpuMesh* gpu = Upload(*item.mesh);
+      batch.keys.push_back({mesh.gpu, mesh.version(), item.model, item.tint});
       if (!gpu || gpu->indexCount == 0) continue;
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
       const auto& v = mesh.vertices();
