@@ -68,6 +68,7 @@ struct DrawItem {
   Matrix4 model;
   Vector4 tint;
   float distance;
+  bool merges = false;  // its run is one the renderer merges with its neighbours
 };
 
 // What a merged draw was built from: when a frame gathers the same pieces where they were, the

@@ -384,11 +384,23 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height, RenderStats&
     DrawItem item{mesh.get(), mat, mirrored, model, r->tint, glm::length(centre - eye)};
     (mat->transparent ? transparent : opaque).push_back(item);
   }
-  // By facing before mesh, so the meshes of one material and facing lie together to be merged.
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  // By facing before mesh; then, within a material and facing, the runs that merge come first,
+  // so they lie together and take one call, however the meshes' addresses fall.
+  const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.mesh < b.mesh;
+  };
+  std::sort(opaque.begin(), opaque.end(), byMesh);
+  for (size_t i = 0; i < opaque.size();) {
+    const size_t j = RunEnd(opaque, i);
+    const bool merges = Mergeable(opaque, i, j);
+    for (size_t k = i; k < j; ++k) opaque[k].merges = merges;
+    i = j;
+  }
+  std::sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material || a.mirrored != b.mirrored || a.merges == b.merges) return byMesh(a, b);
+    return a.merges;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
