@@ -11,7 +11,8 @@
 //                                tell their share of the draw calls from the bodies'.
 // Counters: animators, animationMs (the engine's animation phase within a frame), drawCalls,
 // triangles and renderers (the last frame drawn); in the window also gameMs (the engine's frame),
-// renderMs (the render pass issued) and gpuWaitMs (glFinish).
+// renderMs (the render pass issued), gpuWaitMs (glFinish) and drawCallsHalfCrowd: the window's
+// crowd is first built half as large, and the case fails if the whole one takes more draw calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -76,9 +77,9 @@ struct Crowd {
       for (engine::Canvas* c : go->GetComponentsInChildren<engine::Canvas>(true)) c->gameObject().SetActive(on);
   }
 
-  // Templates round robin until there are kAnimators animators, in rows behind one another in
-  // front of the game's camera, 1.1 units apart across and 2 along.
-  bool Build(std::string& error) {
+  // Templates round robin until there are `target` animators, in rows behind one another in
+  // front of the game's camera, 1.1 units apart across and 2 along; a second call adds rows behind.
+  bool Build(std::string& error, size_t target = kAnimators) {
     std::vector<std::shared_ptr<engine::Prefab>> templates;
     for (const std::string& name : cw::Gallery::CharacterTemplateNames())
       if (auto p = engine::Resources::Load<engine::Prefab>("Characters/" + name)) templates.push_back(p);
@@ -86,7 +87,7 @@ struct Crowd {
       error = "no character templates in the package";
       return false;
     }
-    for (int i = 0; static_cast<int>(animators.size()) < kAnimators; ++i) {
+    for (int i = instances; animators.size() < target; ++i) {
       engine::GameObject* go = engine::GameObject::Instantiate(*templates[i % templates.size()]);
       if (!go) {
         error = "a character template does not build";
@@ -207,7 +208,7 @@ void BM_CharacterFrame200Window(benchmark::State& state) {
     window->SyncScreen();
     Stage();
     Crowd crowd;
-    if (!crowd.Build(error)) {
+    if (!crowd.Build(error, kAnimators / 2)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -230,6 +231,14 @@ void BM_CharacterFrame200Window(benchmark::State& state) {
       renderSeconds += std::chrono::duration<double>(t2 - t1).count();
       finishSeconds += std::chrono::duration<double>(t3 - t2).count();
     };
+    // The draw calls of half the crowd, to hold the whole one to.
+    frame();
+    const int halfCrowdDrawCalls = renderer->stats().drawCalls;
+    if (!crowd.Build(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (state.range(0) == 0) crowd.ShowPanels(false);
     frame();
     gameSeconds = renderSeconds = finishSeconds = 0;
     PhaseTimer timer(world);
@@ -241,8 +250,16 @@ void BM_CharacterFrame200Window(benchmark::State& state) {
     state.counters["animators"] = static_cast<double>(crowd.animators.size());
     state.counters["animationMs"] = benchmark::Counter(timer.total * 1000, benchmark::Counter::kAvgIterations);
     state.counters["drawCalls"] = s.drawCalls;
+    state.counters["drawCallsHalfCrowd"] = halfCrowdDrawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["renderers"] = s.renderers;
+    // Bodies of one mesh are instanced and panels share atlas pages: more characters, no more calls.
+    if (s.drawCalls > halfCrowdDrawCalls) {
+      const std::string why = "draw calls grow with the characters: " + std::to_string(halfCrowdDrawCalls) + " for " +
+                              std::to_string(kAnimators / 2) + " animators, " + std::to_string(s.drawCalls) + " for " +
+                              std::to_string(crowd.animators.size());
+      state.SkipWithError(why.c_str());
+    }
   }
   renderer.reset();
   window.reset();

@@ -1,7 +1,8 @@
 // The frame time of scene 1 in a real window with the GL ES renderer: the game's frame plus the
 // render pass, finished on the GPU (glFinish) so the figure is the whole frame, without vsync.
 // A second case adds 200 simple characters (five parts each) to show that instancing keeps the
-// draw calls flat. Needs a display (run under Xvfb: scripts or `xvfb-run -a`); skipped without.
+// draw calls flat: it fails if they take more calls than the first 100 of them did. Needs a
+// display (run under Xvfb: scripts or `xvfb-run -a`); skipped without.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -113,7 +114,7 @@ void BM_Level1With200Characters(benchmark::State& state) {
                         {"Cube", {-0.12f, 0.25f, 0}, {0.15f, 0.5f, 0.15f}, false},
                         {"Cube", {0.12f, 0.25f, 0}, {0.15f, 0.5f, 0.15f}, false},
                         {"Sphere", {0, 1.85f, -0.05f}, {0.42f, 0.2f, 0.42f}, false}};
-  for (int i = 0; i < 200; ++i) {
+  const auto add = [&](int i) {
     auto* c = engine::GameObject::Create("Character");
     c->transform().set_position({(i % 10 - 4.5f) * 0.6f, 0, 3.0f + (i / 10) * 1.5f});
     for (const Part& p : parts) {
@@ -125,10 +126,21 @@ void BM_Level1With200Characters(benchmark::State& state) {
       r->material = p.isSkin ? skin : cloth;
       r->tint = engine::Vector4(1.0f - (i % 7) * 0.08f, 1, 1.0f - (i % 5) * 0.1f, 1);
     }
-  }
+  };
+  // Half the crowd first: the whole one must take no more draw calls.
+  for (int i = 0; i < 100; ++i) add(i);
+  f.Frame();
+  const int halfCrowdDrawCalls = f.renderer->stats().drawCalls;
+  for (int i = 100; i < 200; ++i) add(i);
   f.Frame();
   for (auto _ : state) f.Frame();
   Report(state, f.renderer->stats());
+  state.counters["drawCallsHalfCrowd"] = halfCrowdDrawCalls;
+  if (f.renderer->stats().drawCalls > halfCrowdDrawCalls) {
+    const std::string why = "draw calls grow with the characters: " + std::to_string(halfCrowdDrawCalls) +
+                            " for 100, " + std::to_string(f.renderer->stats().drawCalls) + " for 200";
+    state.SkipWithError(why.c_str());
+  }
 }
 BENCHMARK(BM_Level1With200Characters)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,5 +1,6 @@
 // MeshRenderer: draws its object's MeshFilter mesh with a material. Renderers of the same mesh
-// and material are drawn together in one instanced call. Every live renderer is listed so the
+// and material are drawn together in one instanced call; small meshes drawn only once are merged
+// with the others of their material into one call. Every live renderer is listed so the
 // render pass can find them without walking the scene.
 #pragma once
 

@@ -2,7 +2,8 @@
 // Drawers are registered per pass; each frame the renderer runs the World drawers after opaque
 // geometry (depth-tested, blended, fogged) and the Screen drawers last, on top of everything.
 // A drawer adds quads with DrawScreenQuad / DrawWorldQuad; the renderer then draws them in the
-// order they were added, merging neighbours that share a texture and material into one call.
+// order they were added, merging neighbours that share a texture (or an atlas page: small clamped
+// textures such as text rasters share pages) and a material into one call.
 //
 // Screen quads are in pixels, origin bottom-left. Corners go bottom-left, top-left, top-right,
 // bottom-right (clockwise), and so do the uvs. Without a window nothing draws: RunDrawers() still

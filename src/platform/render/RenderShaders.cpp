@@ -128,13 +128,16 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
+layout(location = 4) in float aSecond;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 out vec2 vLocal;
+flat out float vSecond;
 void main() {
   vUv = aUv;
+  vSecond = aSecond;
   vColor = aColor;
   vLocal = aLocal;
   vWorld = aPos;
@@ -148,7 +151,9 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 in vec2 vLocal;
+flat in float vSecond;
 uniform sampler2D uTex;
+uniform sampler2D uTex2;
 uniform vec3 uCamPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
@@ -156,7 +161,10 @@ uniform vec3 uFogColor;
 uniform vec4 uFlow;
 out vec4 oColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
+  // Both sampled outside any branch, so mipmapped sheets keep their derivatives; the quad picks one.
+  vec4 t1 = texture(uTex, vUv);
+  vec4 t2 = texture(uTex2, vUv);
+  vec4 t = vSecond > 0.5 ? t2 : t1;
   vec4 c = t * vColor;
   if (uFlow.z > 0.0) {
     // Leaning like "/": higher up, the band sits further right. Light falls on the sprite's solid

@@ -52,6 +52,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, second)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.quadIbo);
   glBindVertexArray(0);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {

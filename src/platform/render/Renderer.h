@@ -1,6 +1,7 @@
 // Renderer: draws the world with OpenGL ES 3.0 into the current context. Per camera, by depth:
 // the clear (gradient sky or colour), opaque meshes grouped by mesh and material and drawn
-// instanced, then world quads (labels) and particles, then transparent meshes back to front;
+// instanced (meshes drawn once, merged per material and facing), then world quads (labels) and
+// particles, then transparent meshes back to front;
 // after every camera the screen quads of the interface. Needs a current GL ES 3 context; made
 // by the windowed driver only.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,16 +68,17 @@ struct DrawItem {
   Matrix4 model;
   Vector4 tint;
   float distance;
+  bool merges = false;  // its run is one the renderer merges with its neighbours
 };
 
 // What a merged draw was built from: when a frame gathers the same pieces where they were, the
-// merged geometry on the GPU is drawn again as it is.
+// merged geometry on the GPU is drawn again as it is. A mesh is known by its GPU copy, held
+// weakly, so a new mesh made where a freed one was is never taken for it.
 struct MergeKey {
-  const Mesh* mesh;
+  std::weak_ptr<void> gpu;
   std::uint64_t version;
   Matrix4 model;
   Vector4 tint;
-  bool operator==(const MergeKey&) const = default;
 };
 
 // Small meshes of one material, put into world space on the CPU and drawn in one call.
@@ -91,6 +93,13 @@ struct QuadVertex {
   Vector2 uv;
   Vector4 color;
   Vector2 local;  // place in the whole graphic, for a material's effect
+  float second;   // 1: samples the run's second texture
+};
+
+// Quads [first, last) drawn in one call from one or two textures.
+struct QuadRun {
+  size_t first, last;
+  GLuint texture, secondTexture;  // 0: none
 };
 
 }  // namespace render_detail
@@ -115,7 +124,7 @@ struct Renderer::Impl {
   std::vector<float> mergeVerts;
   std::vector<GLuint> mergeIndices;
   std::vector<QuadVertex> quadVerts;
-  std::vector<GLuint> quadTextures;  // per quad, the texture it samples (an atlas page or its own)
+  std::vector<render_detail::QuadRun> quadRuns;
   render_detail::QuadAtlas atlas;
   std::vector<const QuadCommand*> particleQuads;
   std::vector<QuadCommand> particleCommands;

@@ -77,9 +77,10 @@ void Renderer::Impl::SetFogUniforms(GLint camPos, GLint fog, GLint fogColor, con
 
 namespace {
 
-// Runs of a mesh with few instances and few vertices are merged with their neighbours of the same
-// material (scenery pieces, a character's own parts); crowds of one mesh stay instanced.
-constexpr size_t kMergeMaxInstances = 4;
+// A mesh drawn once (a piece of scenery, a part only one character wears) is merged with its
+// neighbours of the same material; a mesh drawn more often stays instanced, so a crowd never
+// switches between the two and its calls stay flat as it grows.
+constexpr size_t kMergeMaxInstances = 1;
 constexpr int kMergeMaxVertices = 4096;
 
 // The end of the run of items sharing mesh, material and facing that starts at i.
@@ -123,8 +124,13 @@ void Renderer::Impl::DrawMerged(const std::vector<DrawItem>& items, size_t first
   }
   MergedBatch& batch = merged[mergedUsed++];
   bool same = batch.keys.size() == last - first;
-  for (size_t k = first; same && k < last; ++k)
-    same = batch.keys[k - first] == MergeKey{items[k].mesh, items[k].mesh->version(), items[k].model, items[k].tint};
+  for (size_t k = first; same && k < last; ++k) {
+    const MergeKey& key = batch.keys[k - first];
+    const DrawItem& item = items[k];
+    const std::shared_ptr<void>& gpu = item.mesh->gpu;
+    same = gpu && !key.gpu.owner_before(gpu) && !gpu.owner_before(key.gpu) && key.version == item.mesh->version() &&
+           key.model == item.model && key.tint == item.tint;
+  }
   if (!same) {
     batch.keys.clear();
     mergeVerts.clear();
@@ -132,9 +138,9 @@ void Renderer::Impl::DrawMerged(const std::vector<DrawItem>& items, size_t first
     for (size_t k = first; k < last; ++k) {
       const DrawItem& item = items[k];
       const Mesh& mesh = *item.mesh;
-      batch.keys.push_back({item.mesh, mesh.version(), item.model, item.tint});
       // A mesh the GPU would refuse is left out here too.
       const GpuMesh* gpu = Upload(*item.mesh);
+      batch.keys.push_back({mesh.gpu, mesh.version(), item.model, item.tint});
       if (!gpu || gpu->indexCount == 0) continue;
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
       const auto& v = mesh.vertices();
@@ -255,10 +261,13 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
-  // Quads whose textures share an atlas page merge into one call, in the order they came.
+  // Neighbours merge into one call, in the order they came, while they share a clip and a material
+  // and sample at most two textures (an atlas page of labels and a sprite sheet, say); each
+  // quad's vertices say which of the two it reads.
   quadVerts.clear();
-  quadTextures.clear();
-  for (const QuadCommand& q : quads) {
+  quadRuns.clear();
+  for (size_t n = 0; n < quads.size(); ++n) {
+    const QuadCommand& q = quads[n];
     Texture2D* tex = q.texture.get();
     if (!tex || tex->width() == 0 || tex->height() == 0) tex = Texture2D::White().get();
     QuadAtlas::Spot place;
@@ -268,24 +277,35 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
                           return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
                         });
     if (!inside || !atlas.Place(*tex, place)) place = {TextureOf(tex), Vector4(0, 0, 1, 1)};
-    quadTextures.push_back(place.page);
+    const GLuint id = place.page;
+    QuadRun* run = quadRuns.empty() ? nullptr : &quadRuns.back();
+    if (!run || q.clip != quads[run->first].clip || q.material != quads[run->first].material ||
+        (id != run->texture && run->secondTexture != 0 && id != run->secondTexture)) {
+      quadRuns.push_back({n, n, id, 0});
+      run = &quadRuns.back();
+    } else if (id != run->texture && run->secondTexture == 0) {
+      run->secondTexture = id;
+    }
+    run->last = n + 1;
+    const float second = id == run->texture ? 0.0f : 1.0f;
     const Vector2 origin(place.st.x, place.st.y), span(place.st.z, place.st.w);
-    for (int k = 0; k < 4; ++k) quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k]});
+    for (int k = 0; k < 4; ++k)
+      quadVerts.push_back({q.corners[k], origin + q.uvs[k] * span, q.color, q.local[k], second});
   }
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
                GL_STREAM_DRAW);
   glUniformMatrix4fv(Q("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  size_t i = 0;
-  while (i < quads.size()) {
-    size_t j = i + 1;
-    while (j < quads.size() && quadTextures[j] == quadTextures[i] && quads[j].clip == quads[i].clip &&
-           quads[j].material == quads[i].material)
-      ++j;
+  glUniform1i(Q("uTex"), 0);
+  glUniform1i(Q("uTex2"), 1);
+  for (const QuadRun& run : quadRuns) {
+    const size_t i = run.first, j = run.last;
     glUniform4fv(Q("uFlow"), 1, glm::value_ptr(FlowlightBand(quads[i].material.get())));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, run.secondTexture != 0 ? run.secondTexture : run.texture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, quadTextures[i]);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
     const Vector4& clip = quads[i].clip;
     if (clip.z >= 0 && clip.w >= 0) {
       glEnable(GL_SCISSOR_TEST);
@@ -298,7 +318,6 @@ void Renderer::Impl::DrawQuads(const std::vector<QuadCommand>& quads, const Matr
                    reinterpret_cast<void*>(i * 6 * sizeof(GLuint)));
     stats.drawCalls += 1;
     stats.triangles += static_cast<int>((j - i) * 2);
-    i = j;
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -365,10 +384,23 @@ void Renderer::Impl::DrawCamera(Camera& cam, int width, int height, RenderStats&
     DrawItem item{mesh.get(), mat, mirrored, model, r->tint, glm::length(centre - eye)};
     (mat->transparent ? transparent : opaque).push_back(item);
   }
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  // By facing before mesh; then, within a material and facing, the runs that merge come first,
+  // so they lie together and take one call, however the meshes' addresses fall.
+  const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.mirrored < b.mirrored;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.mesh < b.mesh;
+  };
+  std::sort(opaque.begin(), opaque.end(), byMesh);
+  for (size_t i = 0; i < opaque.size();) {
+    const size_t j = RunEnd(opaque, i);
+    const bool merges = Mergeable(opaque, i, j);
+    for (size_t k = i; k < j; ++k) opaque[k].merges = merges;
+    i = j;
+  }
+  std::sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material || a.mirrored != b.mirrored || a.merges == b.merges) return byMesh(a, b);
+    return a.merges;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
