@@ -16,7 +16,10 @@ int g_lastId = 0;
 
 Object::Object() : instanceId_(++g_lastId) { Registry().emplace(instanceId_, this); }
 
-Object::~Object() { Registry().erase(instanceId_); }
+Object::~Object() {
+  ForgetLookups();
+  Registry().erase(instanceId_);
+}
 
 Object* Object::FindById(int instanceId) {
   auto it = Registry().find(instanceId);
