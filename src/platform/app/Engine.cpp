@@ -408,6 +408,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::EraseFromLists() {
+  // Every destroy passes here just before its objects are deleted.
   auto gone = [](Component* c) { return c->destroyPending_; };
   std::erase_if(updateList_, gone);
   std::erase_if(lateUpdateList_, gone);
