@@ -13,6 +13,7 @@
 #include "core/level/LevelManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 #include "track/NpcController.h"
 
@@ -23,10 +24,7 @@ using cw::test::ProgramOutput;
 const std::string kSource = CHARMWALK_SOURCE_DIR;
 constexpr int kMostHearts = 40;
 
-cw::PlayerController* LevelPlayer() {
-  cw::LevelManager* manager = cw::LevelManager::Ins.Get();
-  return manager ? manager->Player.Get() : nullptr;
-}
+using cw::test::LevelPlayer;
 
 // At the 100 frames a second of headless runs (and of the level check), and at a phone's 60.
 class DuelPlay : public ::testing::TestWithParam<float> {};
@@ -47,12 +45,7 @@ TEST_P(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
   ASSERT_EQ(built.code, 0) << built.text;
 
   cw::test::TempDir data;
-  cw::AppDesc desc;
-  desc.packageDir = package.path();
-  desc.dataDir = data.path() / "data";
-  desc.mute = true;
-  desc.autoplay = true;
-  desc.level = 1;
+  const cw::AppDesc desc = cw::test::TrackLevelDesc(package.path(), data.path() / "data", true);
   cw::App app(desc);
   ASSERT_TRUE(app.started());
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/InputScript.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
@@ -28,6 +27,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
 #include "support/TestEngine.h"
+#include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
@@ -105,15 +105,8 @@ class FinishViewTest : public ::testing::Test {
     std::ofstream(file) << track;
     const cw::test::ProgramOutput built = package_.Build({file.string()});
     ASSERT_EQ(built.code, 0) << built.text;
-    cw::AppDesc desc;
-    desc.packageDir = package_.path();
-    desc.dataDir = data_.path() / "data";
-    desc.mute = true;
-    desc.level = 1;
+    cw::AppDesc desc = cw::test::TrackLevelDesc(package_.path(), data_.path() / "data");
     desc.seed = 3;
-    std::string error;
-    desc.script = cw::InputScript::Load(kSource / "tests/scripts/tap.txt", error);
-    ASSERT_TRUE(desc.script) << error;
     app_.emplace(desc);
     ASSERT_TRUE(app_->started());
   }

@@ -8,19 +8,16 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/InputScript.h"
 #include "core/level/LevelManager.h"
 #include "platform/input/Input.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 
 namespace {
 
-cw::PlayerController* LevelPlayer() {
-  cw::LevelManager* manager = cw::LevelManager::Ins.Get();
-  return manager ? manager->Player.Get() : nullptr;
-}
+using cw::test::LevelPlayer;
 
 TEST(SteeringPlay, AFingerMovedWhileSheStoodIsNotAppliedWhenSheWalksOn) {
   // The man on the left gives the gap's plank; the queen of 2 is beaten with 2 to spare.
@@ -32,14 +29,7 @@ TEST(SteeringPlay, AFingerMovedWhileSheStoodIsNotAppliedWhenSheWalksOn) {
   ASSERT_EQ(built.code, 0) << built.text;
 
   cw::test::TempDir data;
-  cw::AppDesc desc;
-  desc.packageDir = package.path();
-  desc.dataDir = data.path() / "data";
-  desc.mute = true;
-  desc.level = 1;
-  std::string error;
-  desc.script = cw::InputScript::Parse("200 down 270 300\n201 up 270 300\n", "tap", error);
-  ASSERT_TRUE(desc.script) << error;
+  const cw::AppDesc desc = cw::test::TrackLevelDesc(package.path(), data.path() / "data");
   cw::App app(desc);
   ASSERT_TRUE(app.started());
 

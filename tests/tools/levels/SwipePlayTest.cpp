@@ -8,20 +8,17 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/InputScript.h"
 #include "core/level/LevelManager.h"
 #include "platform/input/Input.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 #include "track/NpcController.h"
 
 namespace {
 
-cw::PlayerController* LevelPlayer() {
-  cw::LevelManager* manager = cw::LevelManager::Ins.Get();
-  return manager ? manager->Player.Get() : nullptr;
-}
+using cw::test::LevelPlayer;
 
 TEST(SwipePlay, ASwipeBetweenTwoMenWinsEachOfThemOnceAtMost) {
   cw::test::TempDir dir;
@@ -43,14 +40,7 @@ TEST(SwipePlay, ASwipeBetweenTwoMenWinsEachOfThemOnceAtMost) {
     const float swipeAt = c.swipeAt;
     SCOPED_TRACE("swipe at z " + std::to_string(swipeAt));
     cw::test::TempDir data;
-    cw::AppDesc desc;
-    desc.packageDir = package.path();
-    desc.dataDir = data.path() / "data";
-    desc.mute = true;
-    desc.level = 1;
-    std::string error;
-    desc.script = cw::InputScript::Parse("200 down 270 300\n201 up 270 300\n", "tap", error);
-    ASSERT_TRUE(desc.script) << error;
+    const cw::AppDesc desc = cw::test::TrackLevelDesc(package.path(), data.path() / "data");
     cw::App app(desc);
     ASSERT_TRUE(app.started());
 
