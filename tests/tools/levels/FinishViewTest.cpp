@@ -36,7 +36,6 @@ namespace {
 
 using engine::Vector3;
 
-const std::filesystem::path kSource = CHARMWALK_SOURCE_DIR;
 constexpr float kFinishZ = 160;
 
 // A track whose men stand in the middle of her lane, 15 apart: walking straight on she kisses
