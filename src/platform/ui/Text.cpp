@@ -112,17 +112,10 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   const int outlinePx = OutlinePixels(px, canvasScale);
   const int column = AnchorColumn(alignment);
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width * canvasScale : 0;
-  RasterKey& k = cacheKey_;
-  const int wrapPx = static_cast<int>(std::lround(wrap));
-  if (k.text != text || k.px != px || k.wrap != wrapPx || k.column != column || k.lineSpacing != lineSpacing ||
-      k.outlinePx != outlinePx || k.font != f) {
-    k.text = text;
-    k.px = px;
-    k.wrap = wrapPx;
-    k.column = column;
-    k.lineSpacing = lineSpacing;
-    k.outlinePx = outlinePx;
-    k.font = f;
+  const RasterInputs in{px, static_cast<int>(std::lround(wrap)), column, outlinePx, lineSpacing, f};
+  if (!(in == rasterInputs_) || text != rasterText_) {
+    rasterInputs_ = in;
+    rasterText_ = text;
     const auto lines = Lines(canvasScale);
     raster_ = f->Rasterize(px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
     rasterScale_ = canvasScale;

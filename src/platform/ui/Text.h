@@ -55,14 +55,16 @@ class Text : public Graphic {
   Font* ResolveFont();
   bool FitsAt(Font& f, int px, float canvasScale);
   int OutlinePixels(int px, float canvasScale) const;
-  // What the raster was made from; compared field by field, so a frame that changes
-  // nothing allocates nothing.
-  struct RasterKey {
-    std::string text;
+  // What the raster was made from, and the text it shows; compared field by field, so a frame
+  // that changes nothing allocates nothing.
+  struct RasterInputs {
     int px = 0, wrap = 0, column = 0, outlinePx = 0;
     float lineSpacing = 0;
     const Font* font = nullptr;
+    bool operator==(const RasterInputs&) const = default;
   };
+  RasterInputs rasterInputs_;
+  std::string rasterText_;
   // What the last best fit was worked out for, and its result.
   struct FitInputs {
     int full = 0, least = 0;
@@ -74,7 +76,6 @@ class Text : public Graphic {
   FitInputs fitInputs_;
   std::string fitText_;
   int fitPx_ = 0;
-  RasterKey cacheKey_;
   Font::Raster raster_;
   float rasterScale_ = 1;
 };
