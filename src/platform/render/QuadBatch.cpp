@@ -1,21 +1,26 @@
 #include "platform/render/QuadBatch.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 namespace {
+
+// Shared, so that a pass's snapshot of the drawers copies pointers, never the callables (a
+// callable with a large capture would allocate on every copy).
+using SharedDrawer = std::shared_ptr<const QuadBatch::Drawer>;
 
 struct DrawerEntry {
   int token;
   QuadSpace space;
   int order;
-  QuadBatch::Drawer drawer;
+  SharedDrawer drawer;
 };
 
 struct State {
   std::vector<DrawerEntry> drawers;
   std::vector<QuadCommand> world, screen;
-  std::vector<QuadBatch::Drawer> runScratch;
+  std::vector<SharedDrawer> runScratch;
   int nextToken = 1;
 };
 
@@ -29,7 +34,7 @@ State& S() {
 int QuadBatch::AddDrawer(QuadSpace space, int order, Drawer drawer) {
   State& s = S();
   const int token = s.nextToken++;
-  s.drawers.push_back({token, space, order, std::move(drawer)});
+  s.drawers.push_back({token, space, order, std::make_shared<const Drawer>(std::move(drawer))});
   std::stable_sort(s.drawers.begin(), s.drawers.end(),
                    [](const DrawerEntry& a, const DrawerEntry& b) { return a.order < b.order; });
   return token;
@@ -77,12 +82,12 @@ void QuadBatch::RunDrawers(QuadSpace space) {
   (space == QuadSpace::World ? s.world : s.screen).clear();
   // A drawer may add or remove drawers: walk a copy, in a buffer kept between frames (a drawer
   // that runs the drawers again gets an empty one of its own).
-  std::vector<Drawer> run = std::move(s.runScratch);
+  std::vector<SharedDrawer> run = std::move(s.runScratch);
   run.clear();
   for (const DrawerEntry& e : s.drawers)
     if (e.space == space) run.push_back(e.drawer);
-  for (auto& d : run)
-    if (d) d();
+  for (const SharedDrawer& d : run)
+    if (*d) (*d)();
   run.clear();
   if (run.capacity() > S().runScratch.capacity()) S().runScratch = std::move(run);
 }
