@@ -21,7 +21,7 @@ std::string ReadText(const std::filesystem::path& path) {
 struct Inputs {
   std::string track = ReadText(CHARMWALK_SOURCE_DIR "/tests/fixtures/tracks/AllPieces.track");
   cw::levels::Themes themes;
-  cw::levels::TrackBuilder::Json base = cw::levels::TrackBuilder::Json::parse(ReadText(CHARMWALK_SOURCE_DIR "/assets/scenes/Level1.json"));
+  cw::levels::TrackBuilder::Json base = cw::levels::TrackBuilder::Json::parse(ReadText(CHARMWALK_SOURCE_DIR "/assets/templates/Track/Base.json"));
   Inputs() { themes.Read(ReadText(CHARMWALK_SOURCE_DIR "/tests/fixtures/tracks/themes.txt"), "themes.txt"); }
 };
 

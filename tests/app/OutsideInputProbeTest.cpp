@@ -92,7 +92,7 @@ fs::path Overlay(const fs::path& dir, const std::vector<std::string>& files) {
 
 const std::string kGame = kBin + "/charmwalk --headless --mute --data-dir DIR/data";
 const std::string kLevels = kBin + "/charmwalk-levels";
-const std::string kBase = " --base " + kSource + "/assets/scenes/Level1.json";
+const std::string kBase = " --base " + kSource + "/assets/templates/Track/Base.json";
 const std::string kBuild = kLevels + " build DIR/Level9.track --out DIR/pkg/Scenes --themes " + kThemes + kBase;
 
 TEST(OutsideInputProbe, TheLevelsToolReadsItsBaseSceneAsTheGameDoes) {

@@ -299,11 +299,9 @@ TEST_P(LevelScenesTest, AGoodRunWinsWithThreeOrMoreAndACarelessOneLoses) {
 INSTANTIATE_TEST_SUITE_P(Packaged, LevelScenesTest, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-TEST(LevelFiles, TheCommittedTemplatesAndLevelsAreWhatTheGeneratorsWrite) {
-  for (const char* tool : {"make_templates.py", "make_level1.py"}) {
-    const auto out = cw::test::RunShell(std::string("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/") + tool + " --check");
-    EXPECT_EQ(out.code, 0) << tool << ": " << out.text;
-  }
+TEST(LevelFiles, TheCommittedTemplatesAreWhatTheGeneratorWrites) {
+  const auto out = cw::test::RunShell("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/make_templates.py --check");
+  EXPECT_EQ(out.code, 0) << out.text;
 }
 
 }  // namespace

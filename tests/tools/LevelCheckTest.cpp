@@ -22,16 +22,19 @@ std::string Write(const cw::test::TempDir& dir, const std::string& name, const s
 }
 
 TEST(LevelCheck, EveryShippedSceneAndTemplatePasses) {
+  // The levels built from the tracks ship too, beside the committed scenes.
   std::string files;
-  for (const char* folder : {"/assets/scenes", "/assets/templates"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(CHARMWALK_SOURCE_DIR) + folder)) {
+  const std::string source = CHARMWALK_SOURCE_DIR, package = CHARMWALK_PACKAGE_DIR;
+  for (const std::string& folder : {source + "/assets/scenes", source + "/assets/templates", package + "/Scenes"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       if (entry.path().extension() == ".json" && entry.path().filename() != "BuildList.json") files += " " + entry.path().string();
     }
   }
   const Output out = LevelCheck(files);
   EXPECT_EQ(out.code, 0) << out.text;
   EXPECT_EQ(out.text.find("expected"), std::string::npos) << out.text;
-  EXPECT_NE(out.text.find("Level1.json: ok ("), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("Scenes/Level1.json: ok ("), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("Track/Base.json: ok ("), std::string::npos) << out.text;
 }
 
 TEST(LevelCheck, ABrokenFileIsNamedWithItsPathAndTheOthersStillChecked) {

@@ -113,7 +113,7 @@ TEST(LevelsCheck, PackageLevelsByNameAndIndexAndTheSameReportFromOneWorkerOrTwo)
 }
 
 TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
-  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
   const ProgramOutput out = Levels("check " + Fixture("tracks/FirstWalk.track") + base);
   EXPECT_EQ(out.code, 0) << out.text;
   std::string missing;
@@ -137,7 +137,7 @@ TEST(LevelsCheck, ATrackIsBuiltAsTheBuildBuildsItThenChecked) {
 
 TEST(LevelsCheck, AWeakRivalAndAStrongOneAreReckonedAsTheGameFightsThem) {
   // One heart and twenty-five: the search's best is what the bot is paid for both.
-  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
   const ProgramOutput out =
       Levels("check " + Fixture("levels/RivalOfOneHeart.json") + " " + Fixture("tracks/StrongQueen.track") + base);
   EXPECT_EQ(out.code, 0) << out.text;

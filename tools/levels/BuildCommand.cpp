@@ -56,9 +56,9 @@ int BuildCommand(const std::vector<std::string>& args) {
     return 1;
   }
   // By default the repository's layout: assets/tracks/themes.txt beside the tracks, the base
-  // scene assets/scenes/Level1.json, the materials in the package's Resources beside its Scenes.
+  // scene assets/templates/Track/Base.json, the materials in the package's Resources beside its Scenes.
   if (themesFile.empty()) themesFile = tracks.front().parent_path() / "themes.txt";
-  if (baseFile.empty()) baseFile = themesFile.parent_path().parent_path() / "scenes" / "Level1.json";
+  if (baseFile.empty()) baseFile = themesFile.parent_path().parent_path() / "templates" / "Track" / "Base.json";
   if (resources.empty()) resources = (fs::absolute(out) / "..").lexically_normal() / "Resources";
 
   std::string text, error;

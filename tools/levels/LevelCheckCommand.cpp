@@ -57,7 +57,7 @@ struct TrackInputs {
 int AddTrack(const fs::path& path, const TrackInputs& given, LevelCheckPackage& package, bool& faults, std::string& error) {
   const fs::path themesFile = given.themes.empty() ? path.parent_path() / "themes.txt" : given.themes;
   const fs::path baseFile =
-      given.base.empty() ? themesFile.parent_path().parent_path() / "scenes" / "Level1.json" : given.base;
+      given.base.empty() ? themesFile.parent_path().parent_path() / "templates" / "Track" / "Base.json" : given.base;
   std::string text;
   Themes themes;
   if (!ReadText(themesFile, text, error)) return -1;

@@ -1,8 +1,7 @@
-// TrackBuilder: a Track laid out as its level scene, in the form tools/levels/make_level1.py
-// writes Level1: the cameras, the light, the render settings and the scenery of a base scene
-// (Level1) in the theme's colours, the heroine, the track pieces (the templates of
-// assets/templates/Track, placed with overrides), the props and the roads, cut at each gap and
-// raised at each step. The theme's materials go beside it as Resources/Themes/NAME/*.mat.
+// TrackBuilder: a Track laid out as its level scene: the cameras, the light, the render settings
+// and the scenery of a base scene (assets/templates/Track/Base.json) in the theme's colours, the
+// heroine, the track pieces (the templates of assets/templates/Track, placed with overrides), the
+// props and the roads, cut at each gap and raised at each step. The theme's materials go beside it as Resources/Themes/NAME/*.mat.
 #pragma once
 
 #include <string>

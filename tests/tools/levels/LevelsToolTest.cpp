@@ -7,8 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/RunProgram.h"
 #include "support/TestEngine.h"
+#include "TrackFixtures.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ using cw::test::RunProgram;
 
 const std::string kSource = CHARMWALK_SOURCE_DIR;
 const std::string kThemes = kSource + "/tests/fixtures/tracks/themes.txt";
-const std::string kBase = kSource + "/assets/scenes/Level1.json";
+const std::string kBase = kSource + "/assets/templates/Track/Base.json";
 
 class LevelsToolTest : public ::testing::Test {
  protected:
@@ -42,6 +45,33 @@ TEST_F(LevelsToolTest, BuildsAGoodTrackAndItsThemesMaterials) {
   EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Scenes/Level9.json"));
   for (const char* m : {"Top", "Front", "Right", "Line", "Ground", "Sand", "Grass", "Tree"})
     EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Resources/Themes/dusk" / (std::string(m) + ".mat"))) << m;
+}
+
+// Level1 is a track like the others: built from the repository with no --themes or --base, it is
+// the packaged level, and its scenery is the base's, not a scene of its own.
+TEST_F(LevelsToolTest, TheFirstLevelBuildsFromItsTrackOnTheRepositorysThemesAndBase) {
+  const fs::path out = dir_.path() / "pkg/Scenes";
+  const ProgramOutput built =
+      RunProgram("charmwalk-levels", "build " + kSource + "/assets/tracks/Level1.track --out " + out.string());
+  ASSERT_EQ(built.code, 0) << built.text;
+  const nlohmann::json scene = nlohmann::json::parse(cw::test::ReadText(out / "Level1.json"));
+  const nlohmann::json shipped =
+      nlohmann::json::parse(cw::test::ReadText(fs::path(CHARMWALK_PACKAGE_DIR) / "Scenes/Level1.json"));
+  EXPECT_EQ(scene, shipped);
+  const nlohmann::json base = nlohmann::json::parse(cw::test::ReadText(kBase));
+  auto named = [](const nlohmann::json& s, const std::string& name) {
+    for (const nlohmann::json& o : s["objects"])
+      if (o.value("name", "") == name) return o;
+    return nlohmann::json();
+  };
+  for (const char* name : {"Directional Light", "Render Settings"}) EXPECT_EQ(named(scene, name), named(base, name)) << name;
+  // The islands are the base's, in the theme's materials.
+  std::string environment = named(base, "Environment").dump();
+  for (const std::string m : {"Ground", "Sand", "Grass", "Tree"})
+    for (size_t at = 0; (at = environment.find("\"Materials/" + m + "\"", at)) != std::string::npos;)
+      environment.replace(at + 1, 10, "Themes/meadow/");
+  EXPECT_EQ(named(scene, "Environment").dump(), environment);
+  EXPECT_FALSE(fs::exists(kSource + "/assets/scenes/Level1.json"));
 }
 
 TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {

@@ -40,7 +40,7 @@ using cw::test::ReadText;
 using cw::test::TestThemes;
 
 const Json& Base() {
-  static const Json base = Json::parse(ReadText(kSource / "assets/scenes/Level1.json"));
+  static const Json base = Json::parse(ReadText(kSource / "assets/templates/Track/Base.json"));
   return base;
 }
 

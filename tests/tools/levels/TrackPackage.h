@@ -42,7 +42,7 @@ class TrackPackage {
       list["scenes"].push_back(std::filesystem::path(t).stem().string());
     }
     args += " --out '" + (dir_.path() / "Scenes").string() + "' --themes '" + themes + "' --base '" CHARMWALK_SOURCE_DIR
-            "/assets/scenes/Level1.json'";
+            "/assets/templates/Track/Base.json'";
     std::ofstream(dir_.path() / "Scenes/BuildList.json") << list.dump();
     return RunProgram("charmwalk-levels", args);
   }
