@@ -6,8 +6,8 @@ not the output, and commit both:
     python3 tools/levels/make_templates.py          # writes assets/templates/...
     python3 tools/levels/make_templates.py --check  # non-zero when a file is out of date
 
-The pieces' sizes are shared with the level generator (make_level1.py imports this module), so a
-gap, a step or the finish row laid by the level matches its template.
+The pieces' sizes are the ones charmwalk-levels lays the tracks with (tools/levels/Track.h), so a
+gap, a step or the finish row laid by a level matches its template.
 """
 import json
 import math
