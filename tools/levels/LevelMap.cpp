@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "rules/GateOperation.h"
+
 namespace cw::levels {
 
 namespace {
@@ -59,20 +61,12 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
 
 std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-std::string OpText(const Track::Operation& o) {
-  const char* sign = "+";
-  switch (o.op) {
-    case Track::Op::Add: sign = "+"; break;
-    case Track::Op::Subtract: sign = "-"; break;
-    case Track::Op::Multiply: sign = "x"; break;
-    case Track::Op::Divide: sign = "/"; break;
-  }
-  std::string text = sign;
-  text += std::to_string(o.value);
-  return text;
-}
+std::string OpText(const Track::Operation& o) { return rules::GateLabel(o.op, o.value); }
 
-bool Gains(const Track::Operation& o) { return o.op == Track::Op::Add || o.op == Track::Op::Multiply; }
+bool Gains(const Track::Operation& o) {
+  const rules::GateOperation* rule = rules::FindGateOperation(o.op);
+  return rule && !rule->loss;
+}
 
 }  // namespace
 
