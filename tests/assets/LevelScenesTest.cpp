@@ -301,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(Packaged, LevelScenesTest, ::testing::ValuesIn(kLevels)
 
 TEST(LevelFiles, TheCommittedTemplatesAndLevelsAreWhatTheGeneratorsWrite) {
   for (const char* tool : {"make_templates.py", "make_level1.py"}) {
-    const auto out = cw::test::RunShell(std::string("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/") + tool + " --check");
+    // The rules of play of this build, not of whichever build lies at the default place.
+    const auto out = cw::test::RunShell(std::string("CHARMWALK_RULES=" CHARMWALK_BIN_DIR "/rules.json python3 " CHARMWALK_SOURCE_DIR
+                                                    "/tools/levels/") + tool + " --check");
     EXPECT_EQ(out.code, 0) << tool << ": " << out.text;
   }
 }
