@@ -442,7 +442,7 @@ def dance_floor():
 
 
 def multiplier_row():
-    # Placed at the stair's foot: block i stands under stair step i (1.6 + 3 i along the road),
+    # Placed at the stair's foot: block i stands under stair step i (ROW_FIRST + ROW_STEP i on),
     # its pillar as high as the step; a podium beyond the last block takes a complete stair. The
     # dance floor before the first block, flush with the road, is where she dances with no
     # follower: no block lies under her there, so it pays x1.
