@@ -55,11 +55,13 @@ inline constexpr GateOperation kGateOperations[] = {
 namespace gate_detail {
 constexpr bool InOrder() {
   for (std::size_t i = 0; i < std::size(kGateOperations); ++i)
-    if (static_cast<std::size_t>(kGateOperations[i].type) != i || kGateOperations[i].typed[0] != kGateOperations[i].sign) return false;
+    if (static_cast<std::size_t>(kGateOperations[i].type) != i || kGateOperations[i].name.empty() ||
+        kGateOperations[i].sign.empty() || kGateOperations[i].typed[0] != kGateOperations[i].sign)
+      return false;
   return true;
 }
 }  // namespace gate_detail
-static_assert(gate_detail::InOrder(), "the table lists the operations by number, each typed with its own sign first");
+static_assert(gate_detail::InOrder(), "the table lists the operations by number, each named, with a sign, typed with its own sign first");
 
 // Every operation, in ValueChangeType order.
 constexpr std::span<const GateOperation> GateOperations() { return kGateOperations; }

@@ -241,7 +241,7 @@ class Parser {
       if (!forms.empty()) forms += ", ";
       forms += std::string(op.sign) + "N";
       // A sign off the keyboard with its typed stand-in.
-      if (static_cast<unsigned char>(op.sign[0]) >= 0x80)
+      if (!op.sign.empty() && static_cast<unsigned char>(op.sign[0]) >= 0x80)
         for (std::string_view typed : op.typed)
           if (!typed.empty() && static_cast<unsigned char>(typed[0]) < 0x80) {
             forms += " or " + std::string(typed) + "N";
