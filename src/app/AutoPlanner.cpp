@@ -5,6 +5,10 @@
 #include <map>
 #include <tuple>
 
+#include "rules/Crossing.h"
+#include "rules/Duel.h"
+#include "rules/Finish.h"
+
 namespace cw {
 
 namespace {
@@ -62,29 +66,27 @@ struct Value {
 
 }  // namespace
 
-int AutoPlanner::HighRoadTakes(int need) {
-  int used = 0;
-  for (int column = 1; used < need; column *= 2) used += column;
-  return used;
-}
-
-int AutoPlanner::DuelCost(int rivalHearts) { return std::max(rivalHearts, 0); }
-
 int AutoPlanner::FinishMultiplier(const Item& finish, int followers) {
-  if (followers <= 0) return finish.noFollowerMultiplier;
-  if (finish.stairCount > 0 && followers >= finish.stairCount) return finish.maxMultiplier;
-  const size_t last = static_cast<size_t>(followers - 1);
-  return last < finish.stairMultipliers.size() ? finish.stairMultipliers[last] : 1;
+  // A finish with a stair has a multiplier under each of its steps.
+  const rules::Finish::Stand stand = rules::Finish::Where(followers, finish.stairCount, !finish.stairMultipliers.empty());
+  switch (stand.stop) {
+    case rules::Finish::Stop::Floor: return finish.noFollowerMultiplier;
+    case rules::Finish::Stop::Top: return finish.maxMultiplier;
+    case rules::Finish::Stop::Step: break;
+  }
+  const auto step = static_cast<size_t>(stand.step);
+  return step < finish.stairMultipliers.size() ? finish.stairMultipliers[step] : 1;
 }
 
 bool AutoPlanner::Apply(const Item& item, State& s) const {
   auto kiss = [&] {
-    if (--s.hearts <= 0) return false;
+    s.hearts -= rules::Duel::kKissCost;
+    if (s.hearts <= 0) return false;
     ++s.followers;
     return true;
   };
   auto duel = [&] {
-    s.hearts -= DuelCost(item.npcHearts);
+    s.hearts -= rules::Duel::Cost(item.npcHearts);
     if (s.hearts <= 0) return false;
     s.followers += item.companions;
     return true;
@@ -99,12 +101,14 @@ bool AutoPlanner::Apply(const Item& item, State& s) const {
       return item.npcHearts <= 0 ? kiss() : duel();
     case Kind::Rival:
       return duel();
-    case Kind::BrokenRoad:
-      if (s.followers < item.npcCount) return false;
-      s.followers -= item.npcCount;
+    case Kind::BrokenRoad: {
+      const int takes = rules::Crossing::BrokenRoadTakes(item.npcCount);
+      if (s.followers < takes) return false;
+      s.followers -= takes;
       return true;
+    }
     case Kind::HighRoad: {
-      const int takes = HighRoadTakes(item.npcCount);
+      const int takes = rules::Crossing::HighRoadTakes(item.npcCount);
       if (s.followers < takes) return false;
       s.followers -= takes;
       return true;

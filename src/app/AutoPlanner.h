@@ -67,14 +67,8 @@ class AutoPlanner {
 
   // The predicted effect of touching one item; false when it loses the level.
   bool Apply(const Item& item, State& s) const;
-  // The hearts a duel against a rival of n hearts costs her, as the game plays it: the two throw
-  // beat for beat, and her heart thrown as the rival throws its last one lands on a rival out of
-  // hearts and wins; nothing is thrown after that. She needs one heart more than this to win.
-  static int DuelCost(int rivalHearts);
   // The multiplier the finish gives with f followers.
   static int FinishMultiplier(const Item& finish, int followers);
-  // Followers a high road of need n takes: its columns hold 1, 2, 4, ... until n are used.
-  static int HighRoadTakes(int need);
 
   // Triggers whose extents along the road overlap form one row, nearest first.
   static std::vector<std::vector<const Item*>> Rows(const std::vector<Item>& ahead);

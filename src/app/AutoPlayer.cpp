@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "rules/Finish.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 #include "track/StageEndMultiple.h"
@@ -285,9 +286,9 @@ AutoPlanner::Item AutoPlayer::ReadFinish(const ColliderEntity& finish, const Pla
   item.maxMultiplier = largest > 0 ? largest : 1;
   engine::Bounds b;
   TriggerBounds(finish.gameObject(), b);
-  // With no follower she walks 12 units on from where she meets the line.
-  item.noFollowerMultiplier =
-      MultiplierBelow({player.transform().position().x, b.center.y, b.min().z - bodyRadius + 12.0f});
+  // With no follower she walks on from where she meets the line.
+  item.noFollowerMultiplier = MultiplierBelow(
+      {player.transform().position().x, b.center.y, b.min().z - bodyRadius + static_cast<float>(rules::Finish::kAloneWalk)});
   const engine::Transform* foot = finish.EndStartTr.Get();
   const engine::Transform* top = finish.EndEndTr.Get();
   if (!foot || !top) return item;
@@ -295,10 +296,10 @@ AutoPlanner::Item AutoPlayer::ReadFinish(const ColliderEntity& finish, const Pla
   const float length = glm::distance(start, end);
   engine::Vector3 dir = engine::Vector3(end.x, start.y, end.z) - start;
   if (glm::length(dir) > 0) dir = glm::normalize(dir);
-  item.stairCount = static_cast<int>(engine::math::RoundHalfToEven(length / 3.0f));
+  item.stairCount = rules::Finish::StairSteps(length);
   engine::Vector3 pos = start;
   for (int i = 0; i < std::max(item.stairCount, 1); ++i) {
-    pos += dir * (i == 0 ? 1.6f : 3.0f);
+    pos += dir * rules::Finish::StepGap<float>(i);
     item.stairMultipliers.push_back(MultiplierBelow(pos));
   }
   return item;

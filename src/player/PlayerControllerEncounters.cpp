@@ -18,6 +18,8 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControllerInternal.h"
 #include "player/PlayerMovePart.h"
+#include "rules/Crossing.h"
+#include "rules/Duel.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 
@@ -36,7 +38,6 @@ constexpr float kBurstLife = 1;
 // Followers laid down: as steps of a high road, as planks of a broken one.
 constexpr int kStepCode = 1;
 constexpr int kPlankCode = 2;
-constexpr float kColumnSpacing = 2.6f;
 constexpr float kFallLoseDistance = 5;
 
 // Her trail: a point each this much along z, as far back as the last rows of followers walk.
@@ -142,7 +143,7 @@ void PlayerController::OnKissFollow(bool isleft) {
     if (GameObject* s = stream.Get()) GameObject::Destroy(s);
   }).SetTarget(this);
 
-  UpdateHeartVal(-1);
+  UpdateHeartVal(-rules::Duel::kKissCost);
   // The spot she touched meanwhile is hers now: its kiss goes next.
   ColliderEntity* waiting = spotWaiting.Get();
   spotWaiting = nullptr;
@@ -294,51 +295,41 @@ void PlayerController::OnBridage(ColliderEntity& entity) {
   const float dist = glm::distance(entity.StartTr->position(), entity.EndTr->position());
   const int need = entity.NpcCount;
   const Vector3 dir = entity.GetDir();
-  const float u = dist / static_cast<float>(need + 2);
   const Vector3 origin = transform().position();
   const bool broken = entity.IsBreakRoad();
 
   // Followers are taken from the end of the list, the last to join first.
-  int used = 0;
   auto takeLast = [this]() -> NpcController* {
     if (FollowNps.empty()) return nullptr;
     NpcController* f = FollowNps.back().Get();
     FollowNps.pop_back();
     return f;
   };
-  for (int i = 1; i <= need + 1; ++i) {
-    if (used >= need) break;  // the crossing has all it needs
-    if (FollowNps.empty()) {
-      isSucessBridage = false;
-      break;
-    }
-    const float fi = static_cast<float>(i);
-    if (broken) {
-      const float k = i == 1 ? 1.5f : 3.0f;
-      const Vector3 p = origin + dir * (k * fi + u * fi);
+  if (broken) {
+    for (int i = 1; i <= rules::Crossing::BrokenRoadTakes(need); ++i) {
+      if (FollowNps.empty()) {
+        isSucessBridage = false;
+        return;
+      }
+      const Vector3 p = origin + dir * rules::Crossing::PlankAlong(i, dist, need);
       takeLast()->StartBridage(p, kPlankCode);
       lastNpcPos = p;
-      ++used;
-      continue;
     }
-    // A raised road: a column per step, each twice as tall as the one before.
-    const float k = i == 1 ? 1.5f : 2.0f;
-    const int height = used + 1;
-    bool ranOut = false;
-    for (int j = height; j >= 1; --j) {
+    return;
+  }
+  // A raised road: a column per step, each one taller than all before it together.
+  const std::vector<int> columns = rules::Crossing::StepColumns(need);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Vector3 top = origin + dir * rules::Crossing::ColumnAlong(static_cast<int>(c) + 1, dist, need);
+    for (int j = columns[c]; j >= 1; --j) {
       if (FollowNps.empty()) {
-        ranOut = true;
-        break;
+        isSucessBridage = false;
+        return;
       }
-      const Vector3 p = origin + dir * (k * fi + u * fi) - Vector3(0, kColumnSpacing * static_cast<float>(j - 1), 0);
+      const Vector3 p = top - Vector3(0, rules::Crossing::ColumnDrop<float>(j), 0);
       takeLast()->StartBridage(p, kStepCode);
       // The column's top is the last step she can stand on, as a plank is on a broken road.
       if (j == 1) lastNpcPos = p;
-      ++used;
-    }
-    if (ranOut) {
-      isSucessBridage = false;
-      break;
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControllerInternal.h"
 #include "player/PlayerMovePart.h"
+#include "rules/Finish.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 #include "track/StageEndMultiple.h"
@@ -31,11 +32,9 @@ using engine::Vector3;
 namespace {
 
 constexpr int kStairCode = 3;
-constexpr float kFirstStep = 1.6f;
-constexpr float kStep = 3;
 constexpr float kBeyondTop = 5;
-constexpr float kAloneWalk = 12;
-constexpr float kAloneWalkTime = 1;
+constexpr float kAloneWalk = rules::Finish::kAloneWalk;
+constexpr float kAloneWalkTime = rules::Finish::kAloneWalkTime;
 constexpr float kStairPop = 1.2f;
 constexpr float kStairPopTime = 0.1f;
 constexpr float kAsideDelay = 0.2f;
@@ -101,18 +100,17 @@ void PlayerController::OnInEnd(ColliderEntity& entity) {
   const float length = glm::distance(start, end);
   const Vector3 level = Vector3(end.x, start.y, end.z) - start;
   const Vector3 dir = glm::length(level) > engine::math::kEpsilon ? glm::normalize(level) : transform().forward();
-  const int count = static_cast<int>(engine::math::RoundHalfToEven(length / kStep));
+  const int count = rules::Finish::StairSteps(length);
   const std::vector<StageEndMultiple*> blocks = BlockRow();
+  const rules::Finish::Stand stand = rules::Finish::Where(static_cast<int>(FollowNps.size()), count, true);
 
   Vector3 pos = start;
   bool flip = false;
-  int i = 0;
-  // At least one follower stands on the stair, however short it is.
-  while (!FollowNps.empty()) {
+  for (int i = 0; i < stand.placed; ++i) {
     float y = start.y;
     if (i < static_cast<int>(blocks.size()))
       if (const engine::Transform* cube = blocks[i]->CubeTr.Get()) y += cube->localScale().y;
-    pos += dir * (i == 0 ? kFirstStep : kStep);
+    pos += dir * rules::Finish::StepGap<float>(i);
     pos.y = y;
 
     NpcController* f = FollowNps.back().Get();
@@ -126,11 +124,9 @@ void PlayerController::OnInEnd(ColliderEntity& entity) {
       engine::DOLocalMoveX(ft, kAsideX, kAsideTime).SetDelay(kAsideDelay);
     }
     flip = !flip;
-    ++i;
-    if (i >= count) break;
   }
 
-  const bool complete = i >= count;
+  const bool complete = stand.stop == rules::Finish::Stop::Top;
   Vector3 target = pos;
   if (complete) {
     // The finish row is centred on world x 0.

@@ -11,6 +11,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/TextMesh.h"
+#include "rules/GateOperation.h"
 #include "track/NpcController.h"
 
 namespace cw {
@@ -23,8 +24,6 @@ namespace {
 // or a gap's far side.
 constexpr float kRayLift = 15;
 constexpr float kRayLength = 100;
-
-int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Where the road surface lies under a transform, or the transform itself off the road.
 Vector3 RoadPointBelow(const engine::Transform& t) {
@@ -47,10 +46,12 @@ void ColliderEntity::Register() {
       .Field("NpcTr", &ColliderEntity::NpcTr)
       .Field("EndStartTr", &ColliderEntity::EndStartTr)
       .Field("EndEndTr", &ColliderEntity::EndEndTr)
-      // The game copes with a divide gate of 0 (GetValue); the level checker refuses it.
+      // The game copes with an undefined operand (GetValue); the level checker refuses it.
       .Rule([](const ColliderEntity& c) -> std::optional<engine::DesignIssue> {
-        if (c.IsItem() && c.CurItem == ValueChangeType::除 && c.Value == 0)
-          return engine::DesignIssue{"Value", "a Value other than 0 for a divide gate (CurItem 除)"};
+        const rules::GateOperation* op = c.IsItem() ? rules::FindGateOperation(c.CurItem) : nullptr;
+        if (op && !op->Defined(c.Value))
+          return engine::DesignIssue{"Value", "a Value other than " + std::to_string(*op->undefinedOperand) + " for a " +
+                                                  std::string(op->word) + " gate (CurItem " + std::string(op->name) + ")"};
         return std::nullopt;
       });
 }
@@ -61,23 +62,14 @@ void ColliderEntity::OnDelete() {
 
 int ColliderEntity::GetValue(int val) {
   if (!IsItem()) return val;
-  // Worked in 64 bits and saturated at the 32-bit limits: a big multiplier pins the hearts at the
-  // largest value instead of wrapping them round to a loss.
-  const std::int64_t v = val;
-  switch (CurItem) {
-    case ValueChangeType::加: return Saturate(v + Value);
-    case ValueChangeType::减: return Saturate(v - Value);
-    case ValueChangeType::乘: return Saturate(v * Value);
-    case ValueChangeType::除:
-      if (Value == 0) {
-        if (!_zeroDivideLogged)
-          engine::Log::Error("ColliderEntity \"" + gameObject().name() + "\": a divide gate of 0; the value stays as it is");
-        _zeroDivideLogged = true;
-        return val;
-      }
-      return Saturate(v / Value);  // truncates toward zero, as the gate's rule wants; INT32_MIN / -1 too
+  const rules::GateOperation* op = rules::FindGateOperation(CurItem);
+  if (op && !op->Defined(Value)) {
+    if (!_undefinedLogged)
+      engine::Log::Error("ColliderEntity \"" + gameObject().name() + "\": a " + std::string(op->word) + " gate of " +
+                         std::to_string(Value) + "; the value stays as it is");
+    _undefinedLogged = true;
   }
-  return val;
+  return rules::ApplyGate(CurItem, val, Value);
 }
 
 Vector3 ColliderEntity::GetDir() const {
@@ -94,15 +86,7 @@ Vector3 ColliderEntity::GetDir() const {
 }
 
 std::string ColliderEntity::GetStr() const {
-  const std::string value = std::to_string(Value);
-  if (!IsItem()) return value;
-  switch (CurItem) {
-    case ValueChangeType::加: return "+" + value;
-    case ValueChangeType::减: return "-" + value;
-    case ValueChangeType::乘: return "x" + value;  // the letter x, as the label font draws it
-    case ValueChangeType::除: return "÷" + value;
-  }
-  return value;
+  return IsItem() ? rules::GateLabel(CurItem, Value) : std::to_string(Value);
 }
 
 void ColliderEntity::Start() {

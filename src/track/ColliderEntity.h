@@ -58,7 +58,7 @@ class ColliderEntity : public engine::Component {
   void Start() override;
 
  private:
-  bool _zeroDivideLogged = false;
+  bool _undefinedLogged = false;
   mutable bool _missingEndsLogged = false;
 };
 

@@ -1,21 +1,13 @@
-// ValueChangeType: the arithmetic of a heart-value gate, by name ("CurItem": "乘") or number in
-// scene files.
+// ValueChangeType in scene files: by name ("CurItem": "乘") or number, the names those of the
+// gate operations' table.
 #pragma once
 
-#include <cstdint>
+#include <array>
+#include <cstddef>
 
 #include "platform/serialize/EnumNames.h"
-
-namespace cw {
-
-enum class ValueChangeType : std::int32_t {
-  加 = 0,  // add
-  减 = 1,  // subtract
-  乘 = 2,  // multiply
-  除 = 3,  // divide, truncating toward zero
-};
-
-}  // namespace cw
+#include "rules/GateOperation.h"
+#include "rules/ValueChangeType.h"
 
 namespace engine {
 
@@ -23,7 +15,11 @@ template <>
 struct EnumNames<cw::ValueChangeType> {
   using E = cw::ValueChangeType;
   static constexpr std::string_view type = "ValueChangeType";
-  static constexpr EnumMember<E> members[] = {{E::加, "加"}, {E::减, "减"}, {E::乘, "乘"}, {E::除, "除"}};
+  static constexpr auto members = [] {
+    std::array<EnumMember<E>, std::size(cw::rules::kGateOperations)> named{};
+    for (std::size_t i = 0; i < named.size(); ++i) named[i] = {cw::rules::kGateOperations[i].type, cw::rules::kGateOperations[i].name};
+    return named;
+  }();
 };
 
 }  // namespace engine

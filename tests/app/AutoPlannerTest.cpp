@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "rules/Crossing.h"
+#include "rules/Duel.h"
+
 namespace cw {
 namespace {
 
@@ -150,8 +153,8 @@ TEST(AutoPlanner, ADuelCostsHerTheRivalsHeartsAndSheMustKeepOne) {
       EXPECT_EQ(plan.end.hearts, c.end) << c.hearts;
     }
   }
-  EXPECT_EQ(AutoPlanner::DuelCost(40), 40);
-  EXPECT_EQ(AutoPlanner::DuelCost(0), 0);  // a couple out of hearts is a kiss, not a duel
+  EXPECT_EQ(rules::Duel::Cost(40), 40);
+  EXPECT_EQ(rules::Duel::Cost(0), 0);  // a couple out of hearts is a kiss, not a duel
 }
 
 TEST(AutoPlanner, WithNoWayToWinTheLevelThePlanSaysSo) {
@@ -205,7 +208,7 @@ TEST(AutoPlanner, TriggersOverlappingAlongTheRoadShareARow) {
 
 TEST(AutoPlanner, HighRoadColumnsAndFinishMultipliers) {
   const int takes[][2] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 15}};
-  for (const auto& c : takes) EXPECT_EQ(AutoPlanner::HighRoadTakes(c[0]), c[1]) << c[0];
+  for (const auto& c : takes) EXPECT_EQ(rules::Crossing::HighRoadTakes(c[0]), c[1]) << c[0];
 
   Item finish;
   finish.kind = Kind::Finish;

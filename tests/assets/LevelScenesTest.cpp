@@ -300,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Packaged, LevelScenesTest, ::testing::ValuesIn(kLevels)
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(LevelFiles, TheCommittedTemplatesAreWhatTheGeneratorWrites) {
-  const auto out = cw::test::RunShell("python3 " CHARMWALK_SOURCE_DIR "/tools/levels/make_templates.py --check");
+  // The rules of play of this build, not of whichever build lies at the default place.
+  const auto out = cw::test::RunShell("CHARMWALK_RULES=" CHARMWALK_BIN_DIR "/rules.json python3 " CHARMWALK_SOURCE_DIR
+                                      "/tools/levels/make_templates.py --check");
   EXPECT_EQ(out.code, 0) << out.text;
 }
 

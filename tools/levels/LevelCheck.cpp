@@ -20,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "rules/Crossing.h"
 #include "track/ColliderEntity.h"
 #include "track/NpcController.h"
 
@@ -106,14 +107,7 @@ std::string Side(const Item& item, const AutoPlanner::Lane& lane) {
 std::string GateLabel(int id) {
   const auto* gate = dynamic_cast<const ColliderEntity*>(engine::Object::FindById(id));
   if (!gate) return "?";
-  const char* op = "+";
-  switch (gate->CurItem) {
-    case ValueChangeType::加: op = "+"; break;
-    case ValueChangeType::减: op = "-"; break;
-    case ValueChangeType::乘: op = "x"; break;
-    case ValueChangeType::除: op = "/"; break;
-  }
-  return std::string(op) + std::to_string(gate->Value);
+  return gate->GetStr();
 }
 
 std::string Name(const Item& item, const AutoPlanner::Lane& lane) {
@@ -143,7 +137,7 @@ std::string Balance(const Item& item, State before, State after) {
              (item.companions > 0 ? ", +" + std::to_string(item.companions) + " to win" : "");
     case Kind::BrokenRoad: return "needs " + std::to_string(item.npcCount) + ", has " + f;
     case Kind::HighRoad: {
-      const int takes = AutoPlanner::HighRoadTakes(item.npcCount);
+      const int takes = rules::Crossing::HighRoadTakes(item.npcCount);
       return "needs " + std::to_string(takes) + (takes != item.npcCount ? " (for " + std::to_string(item.npcCount) + ")" : "") +
              ", has " + f;
     }

@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "rules/GateOperation.h"
+
 namespace cw::levels {
 
 namespace {
@@ -59,22 +61,14 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
 
 std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-std::string OpText(const Track::Operation& o) {
-  const char* sign = "+";
-  switch (o.op) {
-    case Track::Op::Add: sign = "+"; break;
-    case Track::Op::Subtract: sign = "-"; break;
-    case Track::Op::Multiply: sign = "x"; break;
-    case Track::Op::Divide: sign = "/"; break;
-  }
-  std::string text = sign;
-  text += std::to_string(o.value);
-  return text;
+bool Gains(const Track::Operation& o) {
+  const rules::GateOperation* rule = rules::FindGateOperation(o.op);
+  return rule && !rule->loss;
 }
 
-bool Gains(const Track::Operation& o) { return o.op == Track::Op::Add || o.op == Track::Op::Multiply; }
-
 }  // namespace
+
+std::string LevelMap::GateText(const Track::Operation& op) { return rules::GateLabel(op.op, op.value); }
 
 class LevelMap::Fonts {
  public:
@@ -366,7 +360,7 @@ void LevelMap::DrawThings(const Track& t) {
       Rect(cx + s * inner, g.z - kGateShown, cx + s * outer, g.z + kGateShown, kInk);
       Rect(cx + s * inner + 0.15, g.z - kGateShown + 0.15, cx + s * outer - 0.15, g.z + kGateShown - 0.15, c);
       const auto q = PixelOf(cx + s * Track::kGateX, g.z + kGateShown + 1.6);
-      Label(OpText(*ops[side]), q[0], q[1], 17, kWhite, kInk);
+      Label(LevelMap::GateText(*ops[side]), q[0], q[1], 17, kWhite, kInk);
     }
     Rect(cx - 0.25, g.z - 0.4, cx + 0.25, g.z + 0.4, kPost);
   }

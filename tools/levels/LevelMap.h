@@ -48,6 +48,8 @@ class LevelMap {
   // Where a spot of the track (x across the road, z along it) lies in the picture.
   std::array<int, 2> PixelOf(double x, double z) const;
   const std::string& Error() const { return error_; }
+  // A gate's label as the map writes it: the sign the game's gate shows, then the operand.
+  static std::string GateText(const Track::Operation& op);
 
  private:
   struct Column {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "rules/Crossing.h"
+#include "rules/Finish.h"
+#include "rules/ValueChangeType.h"
+
 namespace cw::levels {
 
 class Track {
@@ -30,15 +34,15 @@ class Track {
   static constexpr double kGapLength = 5.0;     // the template's gap
   static constexpr double kGapEnd = 0.5;        // the end trigger beyond the far edge, this far below the top
   static constexpr double kStepLead = 11.0;     // a high road's trigger this far before the step
-  static constexpr double kStepHeight = 2.6;    // one column step
+  static constexpr double kStepHeight = rules::Crossing::kColumnStep;  // one column step
   static constexpr double kStepEnd = 1.0;       // the end trigger this far onto the raised road
   // The stair's foot beyond the finish line: beyond where she stops with no follower (she meets
   // the line 0.8 before it and walks 12 on), so that she dances on the dance floor, never inside
   // a block.
   static constexpr double kFinishFoot = 13.0;
   static constexpr double kFloorDepth = 7.0;    // the dance floor, flush with the road, up to the foot
-  static constexpr double kRowFirst = 1.6;      // the first block this far beyond the foot
-  static constexpr double kRowStep = 3.0;       // and 3 between blocks
+  static constexpr double kRowFirst = rules::Finish::kFirstStep;  // the first block under the first step
+  static constexpr double kRowStep = rules::Finish::kStep;        // and one block per step
   static constexpr double kRowDepth = 3.0;
   static constexpr int kMaxBlocks = 8;
   static constexpr double kStartClear = 10.0;   // nothing stands nearer her start than this
@@ -53,9 +57,9 @@ class Track {
     std::string text;
   };
 
-  enum class Op { Add, Subtract, Multiply, Divide };
+  // A gate's operation (rules/GateOperation.h) and its operand.
   struct Operation {
-    Op op = Op::Add;
+    ValueChangeType op = ValueChangeType::加;
     int value = 1;
   };
 

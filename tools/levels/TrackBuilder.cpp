@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "rules/GateOperation.h"
+
 namespace cw::levels {
 
 namespace {
@@ -72,10 +74,10 @@ class Layout {
   }
 
   Json Gate(const std::string& name, double z, int side, const Track::Operation& op) const {
-    static const char* const kItems[] = {"加", "减", "乘", "除"};
-    Json overrides = Json::array(
-        {Json{{"type", "ColliderEntity"}, {"fields", {{"CurItem", kItems[static_cast<int>(op.op)]}, {"Value", op.value}}}}});
-    if (op.op == Track::Op::Subtract || op.op == Track::Op::Divide) {
+    const rules::GateOperation* rule = rules::FindGateOperation(op.op);
+    Json overrides = Json::array({Json{{"type", "ColliderEntity"},
+                                       {"fields", {{"CurItem", rule ? std::string(rule->name) : std::string()}, {"Value", op.value}}}}});
+    if (rule && rule->loss) {
       overrides.push_back(Json{{"child", "Panel"}, {"type", "MeshRenderer"},
                                {"fields", {{"material", Asset("Track/Materials/GateLoss")}}}});
       overrides.push_back(Json{{"child", "Frame"}, {"type", "MeshRenderer"},

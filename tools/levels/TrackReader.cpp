@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "TrackText.h"
+#include "rules/Crossing.h"
+#include "rules/GateOperation.h"
 
 namespace cw::levels {
 
@@ -150,9 +152,9 @@ class Parser {
       auto z = Num(l, l.words[1]);
       auto n = Int(l, l.words[2], 1, TrackReader::kMaxFollowers, "the followers");
       if (!z || !n) return;
-      if (const int take = TrackReader::ColumnsTake(*n); take != *n)
+      if (const int take = rules::Crossing::HighRoadTakes(*n); take != *n)
         return Fail(l, "a high road of " + std::to_string(*n) + " followers does not fill whole columns (they take " +
-                           std::to_string(take) + "; 1, 3, 7 or 15 do)");
+                           std::to_string(take) + "; " + WholeColumns() + " do)");
       t_.crossings.push_back({Track::CrossingKind::High, *z, *n, 0.0, src});
     } else if (w == "prop") {
       if (!usage(3, 3, "prop KIND Z SIDE")) return;
@@ -201,29 +203,52 @@ class Parser {
   }
 
   std::optional<Track::Operation> Op(const Line& l, std::string_view word) {
-    struct Sign {
-      const char* text;
-      Track::Op op;
-    };
-    static const Sign signs[] = {{"+", Track::Op::Add},      {"-", Track::Op::Subtract}, {"x", Track::Op::Multiply},
-                                 {"*", Track::Op::Multiply}, {"\xC3\x97", Track::Op::Multiply}, {"/", Track::Op::Divide},
-                                 {"\xC3\xB7", Track::Op::Divide}};
-    for (const Sign& s : signs) {
-      if (!word.starts_with(s.text)) continue;
-      const std::string_view n = word.substr(std::string_view(s.text).size());
-      int v = 0;
-      std::string bad = TrackText::Integer(n, v);
-      if (bad.empty() && !n.empty() && (n[0] == '+' || n[0] == '-')) bad = "\"" + std::string(word) + "\" is no operation";
-      if (bad.empty() && v == 0 && s.op == Track::Op::Divide) bad = "a divide gate of 0";
-      if (bad.empty() && (v < 1 || v > kMaxValue)) bad = "an operation's N is 1 to 99, not " + std::string(n);
-      if (!bad.empty()) {
-        Fail(l, bad);
-        return std::nullopt;
+    for (const rules::GateOperation& op : rules::GateOperations())
+      for (std::string_view sign : op.typed) {
+        if (sign.empty() || !word.starts_with(sign)) continue;
+        const std::string_view n = word.substr(sign.size());
+        int v = 0;
+        std::string bad = TrackText::Integer(n, v);
+        if (bad.empty() && !n.empty() && (n[0] == '+' || n[0] == '-')) bad = "\"" + std::string(word) + "\" is no operation";
+        if (bad.empty() && !op.Defined(v)) bad = "a " + std::string(op.word) + " gate of " + std::to_string(v);
+        if (bad.empty() && (v < op.minOperand || v > op.maxOperand))
+          bad = "an operation's N is " + std::to_string(op.minOperand) + " to " + std::to_string(op.maxOperand) + ", not " + std::string(n);
+        if (!bad.empty()) {
+          Fail(l, bad);
+          return std::nullopt;
+        }
+        return Track::Operation{op.type, v};
       }
-      return Track::Operation{s.op, v};
-    }
-    Fail(l, "\"" + std::string(word.substr(0, 40)) + "\" is no operation (+N, -N, xN, /N)");
+    Fail(l, "\"" + std::string(word.substr(0, 40)) + "\" is no operation (" + OperationForms() + ")");
     return std::nullopt;
+  }
+
+  // The needs of a high road that fill whole columns: "1, 3, 7, ... or 63".
+  static std::string WholeColumns() {
+    std::vector<int> whole;
+    for (int n = 1; n <= TrackReader::kMaxFollowers; ++n)
+      if (rules::Crossing::HighRoadTakes(n) == n) whole.push_back(n);
+    std::string text;
+    for (size_t i = 0; i < whole.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == whole.size() ? " or " : ", ") + std::to_string(whole[i]);
+    return text;
+  }
+
+  // The forms a gate's operation takes, as a designer types them: "+N, -N, xN, ÷N or /N".
+  static std::string OperationForms() {
+    std::string forms;
+    for (const rules::GateOperation& op : rules::GateOperations()) {
+      if (!forms.empty()) forms += ", ";
+      forms += std::string(op.sign) + "N";
+      // A sign off the keyboard with its typed stand-in.
+      if (!op.sign.empty() && static_cast<unsigned char>(op.sign[0]) >= 0x80)
+        for (std::string_view typed : op.typed)
+          if (!typed.empty() && static_cast<unsigned char>(typed[0]) < 0x80) {
+            forms += " or " + std::string(typed) + "N";
+            break;
+          }
+    }
+    return forms;
   }
 
   std::optional<double> Side(const Line& l, std::string_view word, double named, double limit) {
@@ -348,19 +373,9 @@ class Parser {
 
 double TrackReader::LastPlank(int followers, double length) {
   // From the trigger, kGapLead before the near edge, to the end trigger beyond the far edge and
-  // kGapEnd below: plank i lies k i + u i on, k 1.5 for the first and 3 after, u = that
-  // distance / (followers + 2).
+  // kGapEnd below.
   const double along = Track::kGapLead + length + Track::kGapEnd;
-  const double dist = std::hypot(along, Track::kGapEnd);
-  const double u = dist / (followers + 2);
-  const double k = followers == 1 ? 1.5 : 3.0;
-  return (k + u) * followers;
-}
-
-int TrackReader::ColumnsTake(int need) {
-  int used = 0;
-  for (int height = 1; used < need; height = used + 1) used += height;
-  return used;
+  return rules::Crossing::PlankAlong(followers, std::hypot(along, Track::kGapEnd), followers);
 }
 
 bool TrackReader::IsLevelName(std::string_view name) {

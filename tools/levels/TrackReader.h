@@ -33,9 +33,6 @@ class TrackReader {
   // Where the game lays a gap's last plank, along the road from the gap's trigger, for a gap of
   // length planked by followers (PlayerController::OnBridage).
   static double LastPlank(int followers, double length);
-  // The followers a high road's columns take when it asks for need: columns of 1, 2, 4, ... are
-  // built whole, so a need of 4 takes 7.
-  static int ColumnsTake(int need);
 
  private:
   Track track_;

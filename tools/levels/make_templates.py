@@ -6,6 +6,10 @@ not the output, and commit both:
     python3 tools/levels/make_templates.py          # writes assets/templates/...
     python3 tools/levels/make_templates.py --check  # non-zero when a file is out of date
 
+The rules of play (a column step's height, the finish stair's steps, a gate's default operation)
+are the game's own, read from the build's rules.json (charmwalk-rules --json): build first, and
+give another build's file with --rules FILE or CHARMWALK_RULES=FILE.
+
 The pieces' sizes are the ones charmwalk-levels lays the tracks with (tools/levels/Track.h), so a
 gap, a step or the finish row laid by a level matches its template.
 """
@@ -20,6 +24,22 @@ TEMPLATES = os.path.join(ROOT, "assets", "templates")
 sys.path.insert(0, os.path.join(ROOT, "tools", "characters"))
 
 from generated import write_or_check  # noqa: E402
+
+
+def load_rules():
+    path = os.environ.get("CHARMWALK_RULES") or os.path.join(ROOT, "build", "release", "rules.json")
+    args = sys.argv[1:]
+    if "--rules" in args and args.index("--rules") + 1 < len(args):
+        path = args[args.index("--rules") + 1]
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError) as e:
+        sys.exit("make_templates: the rules of play are read from %s (%s); build first "
+                 "(cmake --build --preset release --target charmwalk_rules_json) or give --rules FILE" % (path, e))
+
+
+RULES = load_rules()
 
 # ---------------------------------------------------------------------------------------------
 # Sizes the level relies on
@@ -36,14 +56,14 @@ GAP_LEAD = 3.0         # a broken road's trigger this far before the gap
 GAP_LENGTH = 5.0       # the gap between the two roads
 GAP_END = 0.5          # the end trigger just beyond the gap, a little below the road's top
 STEP_LEAD = 11.0       # a high road's trigger this far before the raised road begins
-STEP_HEIGHT = 2.6      # how much higher the raised road lies (one column step)
+STEP_HEIGHT = RULES["column_step"]  # how much higher the raised road lies (one column step)
 STEP_END = 1.0         # the end trigger just onto the raised road
 FINISH_FOOT = 13.0     # the stair's foot beyond the finish line: beyond where she stops with no
                        # follower (she meets the line 0.8 before it and walks 12 on)
 FLOOR_DEPTH = 7.0      # the dance floor she stops on then, flush with the road, up to the foot
 ROW_MULTIPLES = [1, 2, 3, 5, 7, 10, 15, 20]
-ROW_STEP = 3.0         # a stair step per block, 3 apart, the first 1.6 beyond the foot
-ROW_FIRST = 1.6
+ROW_STEP = RULES["stair_step"]  # a stair step per block, the first ROW_FIRST beyond the foot
+ROW_FIRST = RULES["stair_first_step"]
 ROW_DEPTH = 3.0
 ROW_WIDTH = 9.0
 
@@ -303,14 +323,15 @@ def gate():
     # panel. Gains by default; a loss gate's instance sets the Loss materials on Panel and Frame.
     w, h = GATE_WIDTH, 3.2
     frame = "Track/Materials/FrameGain"
-    return obj("Gate", components=[trigger([w, 3, 0.5], [0, 1.5, 0]), comp("ColliderEntity", CurEntity="爱心值", CurItem="加", Value=1)],
+    op = RULES["gate_operations"][0]  # a new gate adds 1, as a new ColliderEntity does
+    return obj("Gate", components=[trigger([w, 3, 0.5], [0, 1.5, 0]), comp("ColliderEntity", CurEntity="爱心值", CurItem=op["name"], Value=1)],
                children=[
                    obj("Panel", position=[0, h / 2, 0], scale=[w, h, 0.08], components=mesh("Cube", "Track/Materials/GateGain")),
                    obj("Frame", position=[0, h + 0.1, 0], scale=[w + 0.3, 0.2, 0.22], components=mesh("Cube", frame)),
                    obj("PostL", position=[-w / 2 - 0.07, h / 2, 0], scale=[0.16, h + 0.2, 0.22], components=mesh("Cube", "Track/Materials/Post")),
                    obj("PostR", position=[w / 2 + 0.07, h / 2, 0], scale=[0.16, h + 0.2, 0.22], components=mesh("Cube", "Track/Materials/Post")),
                    obj("Label", position=[0, 1.75, -0.12], components=[
-                       comp("TextMesh", text="+1", fontSize=96, characterSize=0.19, anchor=4, alignment=1, color=[1, 1, 1, 1])]),
+                       comp("TextMesh", text=op["sign"] + "1", fontSize=96, characterSize=0.19, anchor=4, alignment=1, color=[1, 1, 1, 1])]),
                ])
 
 
@@ -421,7 +442,7 @@ def dance_floor():
 
 
 def multiplier_row():
-    # Placed at the stair's foot: block i stands under stair step i (1.6 + 3 i along the road),
+    # Placed at the stair's foot: block i stands under stair step i (ROW_FIRST + ROW_STEP i on),
     # its pillar as high as the step; a podium beyond the last block takes a complete stair. The
     # dance floor before the first block, flush with the road, is where she dances with no
     # follower: no block lies under her there, so it pays x1.

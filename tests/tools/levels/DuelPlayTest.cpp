@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/AutoPlanner.h"
 #include "app/PlayRunFixture.h"
 #include "core/level/LevelManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovePart.h"
+#include "rules/Duel.h"
 #include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 #include "track/NpcController.h"
@@ -72,7 +72,7 @@ TEST_P(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
   EXPECT_TRUE(app.outcome()->won);
   ASSERT_EQ(cost.size(), static_cast<size_t>(kMostHearts));
   for (const auto& [h, c] : cost) {
-    EXPECT_EQ(c, cw::AutoPlanner::DuelCost(h)) << "a queen of " << h;
+    EXPECT_EQ(c, cw::rules::Duel::Cost(h)) << "a queen of " << h;
     EXPECT_TRUE(c == h || c == h + 1) << "a queen of " << h << " cost " << c;
   }
   EXPECT_EQ(app.outcome()->score, 1980 - 820);

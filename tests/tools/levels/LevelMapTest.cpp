@@ -41,7 +41,7 @@ Track Small(double finish = 160) {
   t.theme = "sea";
   t.finish = finish;
   t.row = {1, 2, 3};
-  t.gates.push_back({30, {Track::Op::Add, 6}, {Track::Op::Subtract, 2}, {}});
+  t.gates.push_back({30, {cw::ValueChangeType::加, 6}, {cw::ValueChangeType::减, 2}, {}});
   t.characters.push_back({Track::Kind::Man, 50, Track::kSpotX, 0, 0, {}});
   t.crossings.push_back({Track::CrossingKind::Gap, 70, 1, 5, {}});
   t.characters.push_back({Track::Kind::Queen, 100, 0, 6, 2, {}});

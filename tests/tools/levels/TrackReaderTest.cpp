@@ -12,6 +12,7 @@
 #include "Themes.h"
 #include "TrackFixtures.h"
 #include "TrackReader.h"
+#include "rules/Crossing.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(TrackReader, RefusesEachFaultWithItsMessage) {
       {"gate 20 +100 -1", {"tracks/T.track:4: gate 20 +100 -1: an operation's N is 1 to 99, not 100"}},
       {"gate 20 x0 -1", {"tracks/T.track:4: gate 20 x0 -1: an operation's N is 1 to 99, not 0"}},
       {"gate 20 +2.5 -1", {"tracks/T.track:4: gate 20 +2.5 -1: \"2.5\" is not a whole number"}},
-      {"gate 20 %5 -1", {"tracks/T.track:4: gate 20 %5 -1: \"%5\" is no operation (+N, -N, xN, /N)"}},
+      {"gate 20 %5 -1", {"tracks/T.track:4: gate 20 %5 -1: \"%5\" is no operation (+N, -N, xN, ÷N or /N)"}},
       {"gap 120 3", {"tracks/T.track:4: gap 120 3: a gap of 5 is too short to bridge with 3 followers"}},
       {"gap 120 2", {"tracks/T.track:4: gap 120 2: a gap of 5 is too short to bridge with 2 followers"}},
       // Two planks reach across from a gap of 9.6 on (the second lies 6 + half the crossing on).
@@ -66,9 +67,9 @@ TEST(TrackReader, RefusesEachFaultWithItsMessage) {
       {"gap 120 1 2", {"tracks/T.track:4: gap 120 1 2: a gap is 3 to 10 long, not 2"}},
       {"gap 120 0", {"tracks/T.track:4: gap 120 0: the planks must be 1 to 99, not 0"}},
       {"high 120 4",
-       {"tracks/T.track:4: high 120 4: a high road of 4 followers does not fill whole columns (they take 7; 1, 3, 7 or 15 do)"}},
+       {"tracks/T.track:4: high 120 4: a high road of 4 followers does not fill whole columns (they take 7; 1, 3, 7, 15, 31 or 63 do)"}},
       {"high 120 2",
-       {"tracks/T.track:4: high 120 2: a high road of 2 followers does not fill whole columns (they take 3; 1, 3, 7 or 15 do)"}},
+       {"tracks/T.track:4: high 120 2: a high road of 2 followers does not fill whole columns (they take 3; 1, 3, 7, 15, 31 or 63 do)"}},
       {"high 120 15", {}},
       {"man 40 4.8", {"tracks/T.track:4: man 40 4.8: the lane leaves the road"}},
       {"man 40 -4.5", {}},
@@ -162,11 +163,11 @@ TEST(TrackReader, ReadsAGoodTrackIntoTheModel) {
   EXPECT_EQ(t.finish, 240);
   EXPECT_EQ(t.row, (std::vector<int>{1, 2, 3, 5}));
   ASSERT_EQ(t.gates.size(), 2u);
-  EXPECT_EQ(t.gates[0].left.op, Track::Op::Add);
+  EXPECT_EQ(t.gates[0].left.op, cw::ValueChangeType::加);
   EXPECT_EQ(t.gates[0].left.value, 6);
-  EXPECT_EQ(t.gates[0].right.op, Track::Op::Divide);
-  EXPECT_EQ(t.gates[1].left.op, Track::Op::Multiply);
-  EXPECT_EQ(t.gates[1].right.op, Track::Op::Subtract);
+  EXPECT_EQ(t.gates[0].right.op, cw::ValueChangeType::除);
+  EXPECT_EQ(t.gates[1].left.op, cw::ValueChangeType::乘);
+  EXPECT_EQ(t.gates[1].right.op, cw::ValueChangeType::减);
   EXPECT_EQ(t.gates[1].right.value, 4);
   EXPECT_EQ(t.gates[1].source.line, 8);
   EXPECT_EQ(t.gates[1].source.text, "gate 50 *3 -4");
@@ -200,7 +201,7 @@ TEST(TrackReader, TheGameLaysPlanksAndColumnsSo) {
   struct Column {
     int need, take;
   } columns[] = {{1, 1}, {2, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 15}, {15, 15}, {16, 31}};
-  for (const Column& c : columns) EXPECT_EQ(TrackReader::ColumnsTake(c.need), c.take) << c.need;
+  for (const Column& c : columns) EXPECT_EQ(cw::rules::Crossing::HighRoadTakes(c.need), c.take) << c.need;
 }
 
 TEST(TrackReader, TheFixtureTracksAreGood) {
