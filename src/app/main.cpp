@@ -2,10 +2,12 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
+#include "app/TrackPlay.h"
 #include "app/WindowLoop.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
@@ -61,6 +63,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (cl->watch && cl->track.empty()) {
+    std::cerr << "charmwalk: --watch watches the file of --track FILE\n";
+    return 2;
+  }
+  if (cl->watch && cl->headless) {
+    std::cerr << "charmwalk: --watch restarts the level in a window; leave out --headless\n";
+    return 2;
+  }
+  if (!cl->track.empty() && (cl->level || cl->gallery)) {
+    std::cerr << "charmwalk: --track plays the track as the level; leave out " << (cl->level ? "--level" : "--gallery")
+              << "\n";
+    return 2;
+  }
+
   if (cl->gallery && !cl->galleryList && cl->headless && cl->frames < 0) {
     std::cerr << "charmwalk: a headless gallery needs --frames N (it cycles for ever)\n";
     return 2;
@@ -97,6 +113,23 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // Kept to the end of main: its temporary package and data folder go with it.
+  std::unique_ptr<cw::TrackPlay> track;
+  if (!cl->track.empty()) {
+    track = std::make_unique<cw::TrackPlay>();
+    if (!track->Open(cl->track, desc.packageDir, error)) {
+      std::cerr << "charmwalk: " << error << "\n";
+      return 1;
+    }
+    if (!track->Build()) {
+      std::cerr << track->messages();
+      if (!cl->watch) return 1;
+    }
+    // Until a save builds, the game's own level plays behind the messages.
+    desc.packageDir = track->packageDir();
+    if (track->built()) desc.level = cw::TrackPlay::kLevelIndex;
+    if (cl->dataDir.empty()) desc.dataDir = track->dataDir();
+  }
   engine::StartupTimings::Record("process start to main", toMain);
   // The gallery starts no services, so it needs no Java.
   if (!cl->gallery) cw::App::StartJavaEarly(desc);
@@ -118,7 +151,9 @@ int main(int argc, char** argv) {
     wd.screenshot = cl->screenshot;
     wd.screenshotDir = dataDir;
     // A run that plays by itself ends with its levels; one played by hand stays until closed.
-    wd.quitAfterLevel = cl->autoplay || !cl->script.empty();
+    // Watching, it stays for the next save.
+    wd.quitAfterLevel = (cl->autoplay || !cl->script.empty()) && !cl->watch;
+    if (cl->watch) wd.watch = track.get();
     return Finish(cw::WindowLoop::Run(desc, wd), *cl);
   }
   cw::App app(desc);

@@ -60,20 +60,22 @@ TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {
 }
 
 TEST_F(LevelsToolTest, RefusesABadCommandLine) {
+  const std::string kBuild = "build TRACK... [--out DIR] [--package DIR] [--themes FILE] [--base SCENE] [--resources DIR]";
   const std::string kUsage =
-      "  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"
+      "  charmwalk-levels " + kBuild + "\n"
       "  charmwalk-levels check [--package DIR] [--jobs N] [--themes FILE] [--base SCENE] [--verbose] "
       "[TRACK|LEVEL|SCENE.json...]\n"
-      "  charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]\n";
+      "  charmwalk-levels map TRACK OUT.png [--package DIR] [--themes FILE] [--font FILE]\n"
+      "  charmwalk-levels help | --help | COMMAND --help\n";
   struct Case {
     std::string args;
     std::string text;
   } cases[] = {
       {"", "usage:\n" + kUsage},
       {"bulid x.track", "charmwalk-levels: unknown command \"bulid\"\nusage:\n" + kUsage},
-      {"build", "charmwalk-levels build: no track given\n"},
-      {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\n"},
-      {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\n"},
+      {"build", "charmwalk-levels build: no track given\nusage: charmwalk-levels " + kBuild + "\n"},
+      {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\nusage: charmwalk-levels " + kBuild + "\n"},
+      {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\nusage: charmwalk-levels " + kBuild + "\n"},
       {"build x.track --themes /nonexistent/themes.txt", "/nonexistent/themes.txt: not a file\n"},
       {"build /nonexistent/x.track --themes " + kThemes + " --base " + kBase, "/nonexistent/x.track: not a file\n"},
   };
