@@ -69,7 +69,10 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   // Watching: the messages of a track that does not build, and whether the game has restarted on
   // a new build whose level has yet to come in (it says, then, how long after the save).
   TrackErrorBanner banner;
-  if (desc.watch && !desc.watch->built()) banner.Show(desc.watch->track().string(), desc.watch->messages());
+  if (desc.watch) {
+    engine::Log::Info("Track: watching " + desc.watch->track().string());
+    if (!desc.watch->built()) banner.Show(desc.watch->track().string(), desc.watch->messages());
+  }
   bool restarting = false;
   auto polled = std::chrono::steady_clock::now();
   using Clock = std::chrono::steady_clock;
