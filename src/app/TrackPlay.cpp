@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "InputFile.h"
-#include "LevelCheckPackage.h"
-#include "TrackBuild.h"
+#include "levels/InputFile.h"
+#include "levels/LevelCheckPackage.h"
+#include "levels/TrackBuild.h"
 #include "platform/resources/FileContents.h"
 
 namespace cw {
