@@ -74,8 +74,8 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
     if (!desc.watch->built()) banner.Show(desc.watch->track().string(), desc.watch->messages());
   }
   bool restarting = false;
-  auto polled = std::chrono::steady_clock::now();
   using Clock = std::chrono::steady_clock;
+  auto polled = Clock::now();
   auto last = Clock::now();
   int rc = 0;
   const int frames = capture && desc.frames < 0 ? 1 : desc.frames;
