@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +66,25 @@ TEST(PlayingATrack, BuildsTheTrackAsTheOneLevelOfALinkedPackageAndRemovesItAtThe
   EXPECT_FALSE(fs::exists(package));
   EXPECT_FALSE(fs::exists(data));
   EXPECT_TRUE(fs::is_regular_file(fs::path(CHARMWALK_PACKAGE_DIR) / "Scenes/BuildList.json"));
+}
+
+// A package whose materials of the theme are not the ones the build makes (an older build, a theme
+// no shipped level uses): the built ones are written into a copy of its resources, never into it.
+TEST(PlayingATrack, MaterialsThePackageLacksGoIntoItsOwnResources) {
+  cw::test::TempDir temp;
+  const fs::path game = temp / "package";
+  fs::copy(CHARMWALK_PACKAGE_DIR, game, fs::copy_options::recursive);
+  const fs::path top = "Resources/Themes/sunset/Top.mat";
+  Write(game / top, "{}");
+  const fs::path track = temp / "Sunny.track";
+  Write(track, kGood);
+  TrackPlay play;
+  std::string error;
+  ASSERT_TRUE(play.Open(track, game, error)) << error;
+  ASSERT_TRUE(play.Build()) << play.messages();
+  EXPECT_FALSE(fs::is_symlink(play.packageDir() / "Resources"));
+  EXPECT_EQ(ReadAll(play.packageDir() / top), ReadAll(fs::path(CHARMWALK_PACKAGE_DIR) / top));
+  EXPECT_EQ(ReadAll(game / top), "{}");
 }
 
 TEST(PlayingATrack, ASavedChangeIsBuiltAgainAndAFaultySaveKeepsItsMessagesUntilMended) {
@@ -144,8 +164,15 @@ TEST_F(TrackCommand, PlaysTheTrackHeadlessToAResultLineAndLeavesNothingBehind) {
   EXPECT_NE(run.text.find("result {\"scene\":\"Mine\",\"index\":1,\"outcome\":\"win\""), std::string::npos) << run.text;
   EXPECT_EQ(run.text.find("[error]"), std::string::npos) << run.text;
   EXPECT_TRUE(TempLeftEmpty());
-  // The same seed and track play the same round.
-  EXPECT_EQ(Run("--track '" + track.string() + "' --headless --autoplay --seed 3").text, run.text);
+  // The same seed and track play the same round (the services' log lines come in their own order).
+  auto round = [](const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("result ") || line.starts_with("headless: ") || line.starts_with("[info] Autoplay: ")) out += line + "\n";
+    return out;
+  };
+  EXPECT_EQ(round(Run("--track '" + track.string() + "' --headless --autoplay --seed 3").text), round(run.text));
 }
 
 TEST_F(TrackCommand, RefusesWhatItCannotPlay) {
