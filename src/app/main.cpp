@@ -9,6 +9,7 @@
 #include "app/PrefsCommand.h"
 #include "app/TrackPlay.h"
 #include "app/WindowLoop.h"
+#include "platform/app/Application.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/StartupTimings.h"
@@ -23,6 +24,23 @@ int Finish(int rc, const cw::CommandLine& cl) {
     engine::StartupTimings::Print(std::cout);
   }
   return rc;
+}
+
+// A headless track run stopped by a signal ends its frames as a quit would, so that the
+// temporary package goes with the rest. The flag is the one thing a handler may touch; the quit
+// request it makes is a plain store that the frame loop reads once a frame.
+volatile std::sig_atomic_t g_stoppedBy = 0;
+
+void StopOnSignal(int sig) {
+  g_stoppedBy = sig;
+  engine::Application::Quit();
+}
+
+void StopOnSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (std::signal(sig, StopOnSignal) == SIG_IGN) std::signal(sig, SIG_IGN);
+  }
 }
 
 }  // namespace
@@ -156,8 +174,10 @@ int main(int argc, char** argv) {
     if (cl->watch) wd.watch = track.get();
     return Finish(cw::WindowLoop::Run(desc, wd), *cl);
   }
+  if (track) StopOnSignals();
   cw::App app(desc);
   const int rc = app.RunHeadless(cl->frames);
+  if (g_stoppedBy != 0) return 128 + g_stoppedBy;
   if (rc == 0 && app.gallery()) {
     std::cout << "headless: " << engine::Time::frameCount() << " frames; gallery \""
               << app.gallery()->ItemName(app.gallery()->currentItem()) << "\"\n";

@@ -175,6 +175,26 @@ TEST_F(TrackCommand, PlaysTheTrackHeadlessToAResultLineAndLeavesNothingBehind) {
   EXPECT_EQ(round(Run("--track '" + track.string() + "' --headless --autoplay --seed 3").text), round(run.text));
 }
 
+// Stopped by a signal in the middle of a long run, the game still takes its temporary folders away.
+TEST_F(TrackCommand, AHeadlessRunStoppedByASignalLeavesNothingBehind) {
+  const fs::path track = temp_ / "Long.track";
+  const fs::path log = temp_ / "log.txt";
+  Write(track, kGood);
+  const std::string script = R"sh(
+"$3/charmwalk" --track "$2" --headless --autoplay --levels 10000 > "$1" 2>&1 &
+pid=$!
+for i in $(seq 600); do grep -q "Autoplay: at" "$1" && break; sleep 0.1; done
+kill -TERM $pid
+wait $pid
+echo "exit $?"
+)sh";
+  Write(temp_ / "stop.sh", script);
+  const auto run = cw::test::RunShell("TMPDIR='" + tmp_.string() + "' sh '" + (temp_ / "stop.sh").string() + "' '" +
+                                      log.string() + "' '" + track.string() + "' '" CHARMWALK_BIN_DIR "'");
+  EXPECT_NE(run.text.find("exit 143"), std::string::npos) << run.text << ReadAll(log);
+  EXPECT_TRUE(TempLeftEmpty());
+}
+
 TEST_F(TrackCommand, RefusesWhatItCannotPlay) {
   const fs::path track = temp_ / "Bad.track";
   Write(track, "theme sunset\nfinish 120\nrow x1 x2\ngate 30 /0 +3\ngap 60 3\n");
