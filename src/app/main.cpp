@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   // Kept to the end of main: its temporary package and data folder go with it.
   std::unique_ptr<cw::TrackPlay> track;
   if (!cl->track.empty()) {
+    const auto buildStart = engine::StartupTimings::Clock::now();
     track = std::make_unique<cw::TrackPlay>();
     if (!track->Open(cl->track, desc.packageDir, error)) {
       std::cerr << "charmwalk: " << error << "\n";
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
       std::cerr << track->messages();
       if (!cl->watch) return 1;
     }
+    engine::StartupTimings::RecordSince("track build", buildStart);
     // Until a save builds, the game's own level plays behind the messages.
     desc.packageDir = track->packageDir();
     if (track->built()) desc.level = cw::TrackPlay::kLevelIndex;
