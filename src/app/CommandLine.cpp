@@ -16,6 +16,7 @@ std::string CommandLine::Usage() {
   return "usage: charmwalk [--windowed WxH] [--fullscreen] [--data-dir DIR] [--level N] [--mute] [--seed N]\n"
          "                 [--autoplay] [--script FILE]\n"
          "       charmwalk --headless [--frames N] [--autoplay [--levels N]] [--soak-stats] [--sound-log] [--timings] [--script FILE] [--level N] [--seed N] [--data-dir DIR]\n"
+         "       charmwalk --track FILE [--watch] [--autoplay] [--script FILE] [--headless] [--seed N] [--data-dir DIR]\n"
          "       charmwalk prefs list|get KEY|set KEY VALUE [--int|--float|--string]|reset [--data-dir DIR]\n"
          "       charmwalk --gallery [--gallery-item CHARACTER[:OUTFIT[:STATE]]] [--gallery-view VIEW] [--gallery-all]\n"
          "                 [--screenshot FILE --frames N | --headless --frames N | --gallery-list]\n"
@@ -38,6 +39,10 @@ std::string CommandLine::Usage() {
          "  --timings         at the end, how long each phase of the start took (window and GL context,\n"
          "                    shaders, engine and package, Java runtime, first scene, first frame)\n"
          "  --level N         start at build index N instead of the saved level\n"
+         "  --track FILE      build the track file on the package's themes and play it as the level, with a\n"
+         "                    fresh data folder unless --data-dir says (a track with faults: its messages, exit 1)\n"
+         "  --watch           with --track, in a window: build again and restart the level whenever the file\n"
+         "                    is saved; a track with faults shows its messages on screen until mended\n"
          "  --seed N          seed the game's random numbers\n"
          "  --screenshot FILE with a window: render --frames N frames (default 1), write FILE (PNG), quit\n"
          "  --windowed WxH    window size (default 540x960, portrait); --fullscreen fills the screen\n"
@@ -89,6 +94,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.soundLog = true;
     } else if (a == "--timings") {
       cl.timings = true;
+    } else if (a == "--watch") {
+      cl.watch = true;
     } else if (a == "--gallery") {
       cl.gallery = true;
     } else if (a == "--gallery-list") {
@@ -138,13 +145,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
       cl.windowed = std::make_pair(w, h);
     } else if (a == "--package" || a == "--script" || a == "--language" || a == "--screenshot" ||
-               a == "--settings") {
+               a == "--settings" || a == "--track") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--screenshot") cl.screenshot = *v;
       else if (a == "--package") cl.packageDir = *v;
       else if (a == "--script") cl.script = *v;
       else if (a == "--settings") cl.settingsFile = *v;
+      else if (a == "--track") cl.track = *v;
       else cl.language = *v;
     } else {
       error = "unknown option \"" + a + "\"";

@@ -34,6 +34,8 @@ struct CommandLine {
   std::filesystem::path screenshot;  // with a window: render, write this PNG after --frames, quit
   std::filesystem::path settingsFile;  // empty: <data folder>/charmwalk.settings.json if any
   std::string language;  // empty: the system's
+  std::filesystem::path track;  // a track file to build and play as the level
+  bool watch = false;           // with track, in a window: rebuild and restart on each save
   std::vector<std::string> prefsArgs;  // set when the first word is "prefs"
   bool prefs = false;
   // The character gallery instead of the game (any --gallery-* option implies --gallery).

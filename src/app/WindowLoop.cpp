@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/TrackErrorBanner.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -50,36 +52,86 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
   Timings::RecordSince("shaders", phaseStart);
   AppDesc ad = appDesc;
   ad.headless = false;
-  App app(ad);
+  auto app = std::make_unique<App>(ad);
   window->SyncScreen();  // the engine starts at its default size
-  if (!app.started()) return app.startFailureCode();
+  if (!app->started()) return app->startFailureCode();
 
   const bool capture = !desc.screenshot.empty();
   bool f12 = false;
-  const int hook = app.engine().AddPhaseHook(engine::FramePhase::Render, [&] {
-    renderer->Render(window->drawableWidth(), window->drawableHeight());
-    f12 = engine::Input::GetKeyDown(engine::Key::F12);
-  });
+  auto addRenderHook = [&] {
+    return app->engine().AddPhaseHook(engine::FramePhase::Render, [&] {
+      renderer->Render(window->drawableWidth(), window->drawableHeight());
+      f12 = engine::Input::GetKeyDown(engine::Key::F12);
+    });
+  };
+  int hook = addRenderHook();
 
+  // Watching: the messages of a track that does not build, and whether the game has restarted on
+  // a new build whose level has yet to come in (it says, then, how long after the save).
+  TrackErrorBanner banner;
+  if (desc.watch) {
+    engine::Log::Info("Track: watching " + desc.watch->track().string());
+    if (!desc.watch->built()) banner.Show(desc.watch->track().string(), desc.watch->messages());
+  }
+  bool restarting = false;
   using Clock = std::chrono::steady_clock;
+  auto polled = Clock::now();
   auto last = Clock::now();
   int rc = 0;
   const int frames = capture && desc.frames < 0 ? 1 : desc.frames;
   float sinceEnd = 0;
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (!window->PollEvents() || engine::Application::quitRequested()) break;
-    if (frames < 0 && desc.quitAfterLevel && app.finished() && sinceEnd >= WindowLoopDesc::kLevelEndSeconds) break;
-    if (app.autoPlayer() && !app.autoPlayer()->failure().empty()) {
-      std::cerr << "charmwalk: autoplay: " << app.autoPlayer()->failure() << "\n";
+    if (frames < 0 && desc.quitAfterLevel && app->finished() && sinceEnd >= WindowLoopDesc::kLevelEndSeconds) break;
+    if (desc.watch && Clock::now() - polled >= std::chrono::duration<float>(WindowLoopDesc::kWatchSeconds)) {
+      polled = Clock::now();
+      switch (desc.watch->Poll()) {
+        case TrackPlay::Change::Built:
+          // The game starts afresh on the new build, in this window: the bot, a script and the
+          // panels begin again as they did at the start.
+          engine::Log::Info("Track: " + desc.watch->track().string() + " built; the level starts again");
+          app->engine().RemovePhaseHook(hook);
+          app.reset();
+          ad.packageDir = desc.watch->packageDir();
+          ad.level = TrackPlay::kLevelIndex;
+          app = std::make_unique<App>(ad);
+          window->SyncScreen();
+          if (!app->started()) return app->startFailureCode();
+          hook = addRenderHook();
+          banner = TrackErrorBanner();
+          restarting = true;
+          sinceEnd = 0;
+          break;
+        case TrackPlay::Change::Failed:
+          std::cerr << desc.watch->messages();
+          banner.Show(desc.watch->track().string(), desc.watch->messages());
+          break;
+        case TrackPlay::Change::None:
+          break;
+      }
+    }
+    if (app->autoPlayer() && !app->autoPlayer()->failure().empty()) {
+      std::cerr << "charmwalk: autoplay: " << app->autoPlayer()->failure() << "\n";
       rc = 1;
       break;
     }
     const auto start = Clock::now();
     const float dt = capture ? engine::Engine::DefaultFrameTime() : std::chrono::duration<float>(start - last).count();
     last = start;
-    app.Frame(dt);
+    app->Frame(dt);
     if (i == 0) Timings::RecordSince("first frame", start);
-    if (app.finished()) sinceEnd += dt;
+    if (app->finished()) sinceEnd += dt;
+    if (restarting) {
+      engine::Scene* active = app->engine().activeScene();
+      if (active && active->buildIndex() == TrackPlay::kLevelIndex) {
+        restarting = false;
+        const auto late = std::filesystem::file_time_type::clock::now() - desc.watch->savedAt();
+        char line[160];
+        std::snprintf(line, sizeof line, "Track: level \"%s\" restarted %.2f s after the file was saved", active->name().c_str(),
+                      std::chrono::duration<double>(late).count());
+        engine::Log::Info(line);
+      }
+    }
     if (f12) {
       std::error_code ec;
       std::filesystem::create_directories(desc.screenshotDir, ec);
@@ -96,10 +148,10 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
                                                           window->drawableHeight(), error);
       Timings::RecordSince("screenshot", shotStart);
       if (saved) {
-        engine::Scene* active = app.engine().activeScene();
+        engine::Scene* active = app->engine().activeScene();
         std::cout << "screenshot: " << desc.screenshot.string() << " (" << window->drawableWidth() << "x"
                   << window->drawableHeight() << ", " << engine::Time::frameCount() << " frames, ";
-        if (Gallery* gallery = app.gallery())
+        if (Gallery* gallery = app->gallery())
           std::cout << "gallery \"" << gallery->ItemName(gallery->currentItem()) << "\")\n";
         else
           std::cout << "scene \"" << (active ? active->name() : std::string()) << "\")\n";
@@ -117,7 +169,7 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
-  app.engine().RemovePhaseHook(hook);
+  app->engine().RemovePhaseHook(hook);
   return rc;
 }
 

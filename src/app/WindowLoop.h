@@ -2,13 +2,15 @@
 // pass, the swap, and frame pacing to the target frame rate (vsync where offered). F12 saves a
 // screenshot into the data folder. With a screenshot file it renders a fixed number of frames
 // at the headless frame time (so the picture repeats), writes the PNG and returns. The bot and
-// input scripts run here as headless; the end of each level prints its result line.
+// input scripts run here as headless; the end of each level prints its result line. Watching a
+// track, it restarts the game whenever the track's file is saved.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "app/App.h"
+#include "app/TrackPlay.h"
 #include "platform/window/Window.h"
 
 namespace cw {
@@ -23,6 +25,11 @@ struct WindowLoopDesc {
   // printed as its level ends, whatever this says).
   bool quitAfterLevel = false;
   static constexpr float kLevelEndSeconds = 2.0f;
+  // With --watch: the track played, its file read kWatchSeconds apart. A good build restarts the
+  // game on it (a new App in this window, as at the start); a failed one shows its messages over
+  // the game (TrackErrorBanner) until the next good one.
+  TrackPlay* watch = nullptr;
+  static constexpr float kWatchSeconds = 0.1f;
 };
 
 class WindowLoop {

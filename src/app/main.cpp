@@ -2,11 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
+#include "app/TrackPlay.h"
 #include "app/WindowLoop.h"
+#include "platform/app/Application.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/StartupTimings.h"
@@ -21,6 +24,23 @@ int Finish(int rc, const cw::CommandLine& cl) {
     engine::StartupTimings::Print(std::cout);
   }
   return rc;
+}
+
+// A headless track run stopped by a signal ends its frames as a quit would, so that the
+// temporary package goes with the rest. The flag is the one thing a handler may touch; the quit
+// request it makes is a plain store that the frame loop reads once a frame.
+volatile std::sig_atomic_t g_stoppedBy = 0;
+
+void StopOnSignal(int sig) {
+  g_stoppedBy = sig;
+  engine::Application::Quit();
+}
+
+void StopOnSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (std::signal(sig, StopOnSignal) == SIG_IGN) std::signal(sig, SIG_IGN);
+  }
 }
 
 }  // namespace
@@ -61,6 +81,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (cl->watch && cl->track.empty()) {
+    std::cerr << "charmwalk: --watch watches the file of --track FILE\n";
+    return 2;
+  }
+  if (cl->watch && cl->headless) {
+    std::cerr << "charmwalk: --watch restarts the level in a window; leave out --headless\n";
+    return 2;
+  }
+  if (!cl->track.empty() && (cl->level || cl->gallery)) {
+    std::cerr << "charmwalk: --track plays the track as the level; leave out " << (cl->level ? "--level" : "--gallery")
+              << "\n";
+    return 2;
+  }
+
   if (cl->gallery && !cl->galleryList && cl->headless && cl->frames < 0) {
     std::cerr << "charmwalk: a headless gallery needs --frames N (it cycles for ever)\n";
     return 2;
@@ -97,6 +131,25 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // Kept to the end of main: its temporary package and data folder go with it.
+  std::unique_ptr<cw::TrackPlay> track;
+  if (!cl->track.empty()) {
+    const auto buildStart = engine::StartupTimings::Clock::now();
+    track = std::make_unique<cw::TrackPlay>();
+    if (!track->Open(cl->track, desc.packageDir, error)) {
+      std::cerr << "charmwalk: " << error << "\n";
+      return 1;
+    }
+    if (!track->Build()) {
+      std::cerr << track->messages();
+      if (!cl->watch) return 1;
+    }
+    engine::StartupTimings::RecordSince("track build", buildStart);
+    // Until a save builds, the game's own level plays behind the messages.
+    desc.packageDir = track->packageDir();
+    if (track->built()) desc.level = cw::TrackPlay::kLevelIndex;
+    if (cl->dataDir.empty()) desc.dataDir = track->dataDir();
+  }
   engine::StartupTimings::Record("process start to main", toMain);
   // The gallery starts no services, so it needs no Java.
   if (!cl->gallery) cw::App::StartJavaEarly(desc);
@@ -118,11 +171,15 @@ int main(int argc, char** argv) {
     wd.screenshot = cl->screenshot;
     wd.screenshotDir = dataDir;
     // A run that plays by itself ends with its levels; one played by hand stays until closed.
-    wd.quitAfterLevel = cl->autoplay || !cl->script.empty();
+    // Watching, it stays for the next save.
+    wd.quitAfterLevel = (cl->autoplay || !cl->script.empty()) && !cl->watch;
+    if (cl->watch) wd.watch = track.get();
     return Finish(cw::WindowLoop::Run(desc, wd), *cl);
   }
+  if (track) StopOnSignals();
   cw::App app(desc);
   const int rc = app.RunHeadless(cl->frames);
+  if (g_stoppedBy != 0) return 128 + g_stoppedBy;
   if (rc == 0 && app.gallery()) {
     std::cout << "headless: " << engine::Time::frameCount() << " frames; gallery \""
               << app.gallery()->ItemName(app.gallery()->currentItem()) << "\"\n";

@@ -164,7 +164,7 @@ TEST(LevelsCheck, ArgumentsItCannotUse) {
       {"check 0", "build index 0: the build list has level scenes 1 to "},
       {"check 99", "build index 99: the build list has level scenes 1 to "},
       {"check /no/such/Level.json", "/no/such/Level.json: not a file"},
-      {"check /no/such/Level9.track", "/no/such/themes.txt: not a file"},
+      {"check /no/such/Level9.track", "/no/such/Level9.track: not a file"},
       {"check --themes", "--themes needs a value"},
       {"check --package /no/such/package", "/no/such/package/Scenes/BuildList.json: cannot be read"},
   };

@@ -17,6 +17,7 @@
 #include "LevelCheckResult.h"
 #include "LevelCheckTable.h"
 #include "Themes.h"
+#include "TrackBuild.h"
 #include "TrackBuilder.h"
 #include "TrackReader.h"
 #include "app/App.h"
@@ -47,7 +48,7 @@ bool ReadText(const fs::path& path, std::string& out, std::string& error,
   return InputFile::Read(path, out, error, maxBytes);
 }
 
-// Where a track's themes and base scene are looked for when the command line does not say.
+// The themes and base scene a track is built on: the package's unless the command line says.
 struct TrackInputs {
   fs::path themes, base;
 };
@@ -55,9 +56,8 @@ struct TrackInputs {
 // Builds a track into the package as `build` would; its faults are printed, and the result is
 // the scene's build index, or -1 (faults printed, or error set when a file cannot be used).
 int AddTrack(const fs::path& path, const TrackInputs& given, LevelCheckPackage& package, bool& faults, std::string& error) {
-  const fs::path themesFile = given.themes.empty() ? path.parent_path() / "themes.txt" : given.themes;
-  const fs::path baseFile =
-      given.base.empty() ? themesFile.parent_path().parent_path() / "templates" / "Track" / "Base.json" : given.base;
+  const fs::path& themesFile = given.themes;
+  const fs::path& baseFile = given.base;
   std::string text;
   Themes themes;
   if (!ReadText(themesFile, text, error)) return -1;
@@ -198,6 +198,8 @@ int LevelCheckCommand::Run(const std::vector<std::string>& args) {
       names.push_back(a);
     }
   }
+  if (trackInputs.themes.empty()) trackInputs.themes = TrackBuild::ThemesIn(packageDir);
+  if (trackInputs.base.empty()) trackInputs.base = TrackBuild::BaseIn(packageDir);
   const auto started = std::chrono::steady_clock::now();
   LevelCheckPackage package;
   std::string error;

@@ -21,6 +21,11 @@ class LevelCheckPackage {
   // The folder to run the game with: the package itself until a scene is added.
   const std::filesystem::path& dir() const { return overlay_.empty() ? package_ : overlay_; }
 
+  // Leaves the start-up scene alone in the build list, so that the scenes added next are its only
+  // levels (a track played on its own).
+  void KeepStartOnly() {
+    if (scenes_.size() > 1) scenes_.resize(1);
+  }
   // Adds a scene (its JSON text) under name; returns its build index, or -1 with error.
   int Add(const std::string& name, const std::string& text, std::string& error);
   // Writes a resource file (path under Resources/, "Themes/meadow/Top.mat"); the package's own

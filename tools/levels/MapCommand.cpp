@@ -6,11 +6,8 @@
 #include "InputFile.h"
 #include "LevelMap.h"
 #include "Themes.h"
+#include "TrackBuild.h"
 #include "TrackReader.h"
-
-#ifndef CHARMWALK_MAP_FONT
-#define CHARMWALK_MAP_FONT "Resources/Fonts/NotoSansSC-Bold.otf"
-#endif
 
 namespace cw::levels {
 
@@ -27,7 +24,7 @@ bool ReadText(const fs::path& path, std::string& out) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "charmwalk-levels map: %s\nusage: charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]\n", why);
+  std::fprintf(stderr, "charmwalk-levels map: %s\nusage: charmwalk-levels %s\n", why, kMapUsage);
   return 1;
 }
 
@@ -35,12 +32,12 @@ int Usage(const char* why) {
 
 int MapCommand(const std::vector<std::string>& args) {
   std::vector<fs::path> files;
-  fs::path themesFile, font = CHARMWALK_MAP_FONT;
+  fs::path themesFile, font, package;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--themes" || a == "--font") {
+    if (a == "--themes" || a == "--font" || a == "--package") {
       if (i + 1 >= args.size()) return Usage((a + " needs a value").c_str());
-      (a == "--themes" ? themesFile : font) = args[++i];
+      (a == "--themes" ? themesFile : a == "--font" ? font : package) = args[++i];
     } else if (a.starts_with("--")) {
       return Usage(("unknown option " + a).c_str());
     } else {
@@ -51,7 +48,10 @@ int MapCommand(const std::vector<std::string>& args) {
   const fs::path& trackFile = files[0];
   const fs::path& out = files[1];
   if (out.extension() != ".png") return Usage((out.string() + ": the picture is written as a .png").c_str());
-  if (themesFile.empty()) themesFile = trackFile.parent_path() / "themes.txt";
+  // The package's own themes and font unless the command line says.
+  if (package.empty()) package = TrackBuild::DefaultPackage();
+  if (themesFile.empty()) themesFile = TrackBuild::ThemesIn(package);
+  if (font.empty()) font = package / "Resources" / "Fonts" / "NotoSansSC-Bold.otf";
 
   std::string text;
   Themes themes;

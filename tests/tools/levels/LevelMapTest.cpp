@@ -141,9 +141,10 @@ class LevelMapCommand : public ::testing::Test {
   cw::test::ProgramOutput Map(const std::string& args) { return cw::test::RunProgram("charmwalk-levels", "map " + args); }
   std::string WriteThemes() { return Write("themes.txt", "theme sea\nsky 0.4 0.8 0.9\nhorizon 0.9 0.95 0.9\nground 0.1 0.3 0.6\n"
                                                     "road 0.9 0.9 0.5\nside 0.5 0.2 0.2\nline 1 1 1\nlight 1 1 1\n"); }
+  // The track and the themes it is drawn in (its theme is none of the package's).
   std::string Good() {
-    WriteThemes();
-    return Write("Level4.track", "theme sea\nfinish 120\nrow x1 x2 x3\ngate 30 +6 -2\nman 50 right\ngap 70 1\n");
+    return Write("Level4.track", "theme sea\nfinish 120\nrow x1 x2 x3\ngate 30 +6 -2\nman 50 right\ngap 70 1\n") +
+           " --themes " + WriteThemes();
   }
   cw::test::TempDir dir_;
 };
@@ -175,7 +176,7 @@ TEST_F(LevelMapCommand, BadArgumentsSayWhatIsWrong) {
       {good + " " + out + " --zoom 2", "unknown option --zoom"},
       {good + " " + out + " --font", "--font needs a value"},
       {(dir_.path() / "Nope.track").string() + " " + out, "Nope.track: not a file"},
-      {bad + " " + out, "Level5.track:4: gate 30 /0 +3: a divide gate of 0"},
+      {bad + " " + out + " --themes " + WriteThemes(), "Level5.track:4: gate 30 /0 +3: a divide gate of 0"},
       {good + " " + out + " --themes " + (dir_.path() / "none.txt").string(), "none.txt: not a file"},
       {good + " " + out + " --font /no/font.otf", "/no/font.otf: cannot open the font"},
       {good + " /no/such/folder/m.png", "/no/such/folder/m.png: cannot be written"},

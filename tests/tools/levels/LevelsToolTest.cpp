@@ -90,20 +90,22 @@ TEST_F(LevelsToolTest, ATrackWithFaultsBuildsNothingAndNamesThemAll) {
 }
 
 TEST_F(LevelsToolTest, RefusesABadCommandLine) {
+  const std::string kBuild = "build TRACK... [--out DIR] [--package DIR] [--themes FILE] [--base SCENE] [--resources DIR]";
   const std::string kUsage =
-      "  charmwalk-levels build TRACK... [--out DIR] [--themes FILE] [--base SCENE] [--resources DIR]\n"
+      "  charmwalk-levels " + kBuild + "\n"
       "  charmwalk-levels check [--package DIR] [--jobs N] [--themes FILE] [--base SCENE] [--verbose] "
       "[TRACK|LEVEL|SCENE.json...]\n"
-      "  charmwalk-levels map TRACK OUT.png [--themes FILE] [--font FILE]\n";
+      "  charmwalk-levels map TRACK OUT.png [--package DIR] [--themes FILE] [--font FILE]\n"
+      "  charmwalk-levels help | --help | COMMAND --help\n";
   struct Case {
     std::string args;
     std::string text;
   } cases[] = {
       {"", "usage:\n" + kUsage},
       {"bulid x.track", "charmwalk-levels: unknown command \"bulid\"\nusage:\n" + kUsage},
-      {"build", "charmwalk-levels build: no track given\n"},
-      {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\n"},
-      {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\n"},
+      {"build", "charmwalk-levels build: no track given\nusage: charmwalk-levels " + kBuild + "\n"},
+      {"build x.track --out", "charmwalk-levels build: --out needs a value or is unknown\nusage: charmwalk-levels " + kBuild + "\n"},
+      {"build x.track --fast", "charmwalk-levels build: --fast needs a value or is unknown\nusage: charmwalk-levels " + kBuild + "\n"},
       {"build x.track --themes /nonexistent/themes.txt", "/nonexistent/themes.txt: not a file\n"},
       {"build /nonexistent/x.track --themes " + kThemes + " --base " + kBase, "/nonexistent/x.track: not a file\n"},
   };
@@ -113,6 +115,49 @@ TEST_F(LevelsToolTest, RefusesABadCommandLine) {
     EXPECT_EQ(out.code, 1);
     EXPECT_EQ(out.text, c.text);
   }
+}
+
+TEST_F(LevelsToolTest, HelpListsEveryCommandAndEachCommandItsUsage) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"--help", {"charmwalk-levels build TRACK...", "charmwalk-levels check [--package DIR]", "charmwalk-levels map TRACK OUT.png"}},
+      {"help", {"charmwalk-levels build TRACK...", "charmwalk-levels check [--package DIR]", "charmwalk-levels map TRACK OUT.png"}},
+      {"build --help", {"usage: charmwalk-levels build TRACK... [--out DIR] [--package DIR]"}},
+      {"check --help", {"usage: charmwalk-levels check [--package DIR]"}},
+      {"map x.track --help", {"usage: charmwalk-levels map TRACK OUT.png [--package DIR]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ProgramOutput out = RunProgram("charmwalk-levels", c.args);
+    EXPECT_EQ(out.code, 0) << out.text;
+    for (const std::string& line : c.says) EXPECT_NE(out.text.find(line), std::string::npos) << out.text;
+  }
+  EXPECT_FALSE(fs::exists("x.track"));
+}
+
+// A track anywhere builds on the package's own themes and base scene, beside the tool or named.
+TEST_F(LevelsToolTest, ATrackAnywhereBuildsOnThePackagesThemesAndBase) {
+  const std::string track = Track("Anywhere", "theme mint\nfinish 60\nrow 1 2\ngate 20 +1 -1\n");
+  const std::string out = (dir_.path() / "pkg/Scenes").string();
+  const ProgramOutput beside = RunProgram("charmwalk-levels", "build " + track + " --out " + out);
+  ASSERT_EQ(beside.code, 0) << beside.text;
+  EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Scenes/Anywhere.json"));
+  EXPECT_TRUE(fs::is_regular_file(dir_.path() / "pkg/Resources/Themes/mint/Top.mat"));
+  const ProgramOutput named =
+      RunProgram("charmwalk-levels", "build " + track + " --out " + out + " --package " + std::string(CHARMWALK_PACKAGE_DIR));
+  EXPECT_EQ(named.code, 0) << named.text;
+
+  const std::string nowhere = (dir_.path() / "nowhere").string();
+  const ProgramOutput none = RunProgram("charmwalk-levels", "build " + track + " --out " + out + " --package " + nowhere);
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.text, nowhere + "/Tracks/themes.txt: not a file\n");
+  // --themes and --base still override the package's: the fixture's themes have no mint.
+  const ProgramOutput fixture = RunProgram("charmwalk-levels", "build " + track + " --out " + out + " --package " + nowhere +
+                                                                  " --themes " + kThemes + " --base " + kBase);
+  EXPECT_EQ(fixture.code, 1);
+  EXPECT_EQ(fixture.text, track + ":1: theme mint: unknown theme \"mint\" (the themes: meadow, dusk)\n");
 }
 
 }  // namespace
