@@ -18,7 +18,7 @@ fs::path TrackBuild::DefaultPackage() {
 }
 
 fs::path TrackBuild::ThemesIn(const fs::path& package) { return package / "Tracks" / "themes.txt"; }
-fs::path TrackBuild::BaseIn(const fs::path& package) { return package / "Tracks" / "Base.json"; }
+fs::path TrackBuild::BaseIn(const fs::path& package) { return package / "Resources" / "Track" / "Base.json"; }
 
 bool TrackBuild::Load(const fs::path& themesFile, const fs::path& baseFile) {
   errors_.clear();

@@ -1,7 +1,7 @@
 // TrackBuild: a track file built in memory as `charmwalk-levels build` builds it: the level scene's
 // JSON text and its theme's materials, or the reader's messages when the track has faults. The
-// themes and the base scene come from files, by default the package's own (Tracks/ in the
-// package), so that a track anywhere builds without naming them.
+// themes and the base scene come from files, by default the package's own (Tracks/themes.txt
+// and the track template Resources/Track/Base.json), so that a track anywhere builds without naming them.
 #pragma once
 
 #include <filesystem>
