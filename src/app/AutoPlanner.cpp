@@ -68,7 +68,7 @@ int AutoPlanner::HighRoadTakes(int need) {
   return used;
 }
 
-int AutoPlanner::DuelCost(int rivalHearts) { return std::max(rivalHearts, 0); }
+int AutoPlanner::DuelCost(int rivalHearts) { return std::max(rivalHearts, 1); }
 
 int AutoPlanner::FinishMultiplier(const Item& finish, int followers) {
   if (followers <= 0) return finish.noFollowerMultiplier;

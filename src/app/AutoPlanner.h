@@ -70,6 +70,7 @@ class AutoPlanner {
   // The hearts a duel against a rival of n hearts costs her, as the game plays it: the two throw
   // beat for beat, and her heart thrown as the rival throws its last one lands on a rival out of
   // hearts and wins; nothing is thrown after that. She needs one heart more than this to win.
+  // A rival with no hearts left is still a duel: her one heart thrown all the way beats it.
   static int DuelCost(int rivalHearts);
   // The multiplier the finish gives with f followers.
   static int FinishMultiplier(const Item& finish, int followers);

@@ -151,7 +151,8 @@ TEST(AutoPlanner, ADuelCostsHerTheRivalsHeartsAndSheMustKeepOne) {
     }
   }
   EXPECT_EQ(AutoPlanner::DuelCost(40), 40);
-  EXPECT_EQ(AutoPlanner::DuelCost(0), 0);  // a couple out of hearts is a kiss, not a duel
+  // A queen of none still takes the one heart she throws; a couple out of hearts is a kiss.
+  EXPECT_EQ(AutoPlanner::DuelCost(0), 1);
 }
 
 TEST(AutoPlanner, WithNoWayToWinTheLevelThePlanSaysSo) {

@@ -154,6 +154,9 @@ class Parser {
         return Fail(l, "a high road of " + std::to_string(*n) + " followers does not fill whole columns (they take " +
                            std::to_string(take) + "; 1, 3, 7 or 15 do)");
       t_.crossings.push_back({Track::CrossingKind::High, *z, *n, 0.0, src});
+    } else if (w == "hands-off") {
+      if (!once("hands-off") || !usage(0, 0, "hands-off, with nothing after it")) return;
+      t_.handsOff = true;
     } else if (w == "prop") {
       if (!usage(3, 3, "prop KIND Z SIDE")) return;
       static const std::map<std::string, Track::PropKind> kinds = {

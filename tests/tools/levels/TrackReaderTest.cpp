@@ -103,6 +103,9 @@ TEST(TrackReader, RefusesEachFaultWithItsMessage) {
       {"queen 100 10 5", {"tracks/T.track:4: queen 100 10 5: her entourage must be 0 to 4, not 5"}},
       {"queen 100 0", {"tracks/T.track:4: queen 100 0: the queen's hearts must be 1 to 99, not 0"}},
       {"couple 100 left -1", {"tracks/T.track:4: couple 100 left -1: the woman's hearts must be 0 to 99, not -1"}},
+      {"hands-off", {}},
+      {"hands-off yes", {"tracks/T.track:4: hands-off yes: expected hands-off, with nothing after it"}},
+      {"hands-off\nhands-off", {"tracks/T.track:5: hands-off: hands-off is given twice (line 4)"}},
       {"\x01\x02 gate", {"tracks/T.track:4: line: not text (a control character)"}},
       {"gate 20 \xFF -1", {"tracks/T.track:4: line: not text (not UTF-8)"}},
       {"gate 20 \xC0\xAF -1", {"tracks/T.track:4: line: not text (not UTF-8)"}},
@@ -178,6 +181,7 @@ TEST(TrackReader, ReadsAGoodTrackIntoTheModel) {
   EXPECT_EQ(t.characters[2].kind, Track::Kind::Queen);
   EXPECT_EQ(t.characters[2].hearts, 12);
   EXPECT_EQ(t.characters[2].entourage, 2);
+  EXPECT_FALSE(t.handsOff);  // the check fails a track that plays itself unless it says so
   // Crossings in road order, whatever the file's.
   ASSERT_EQ(t.crossings.size(), 2u);
   EXPECT_EQ(t.crossings[0].kind, Track::CrossingKind::Gap);
