@@ -188,6 +188,21 @@ TEST(LevelsCheck, CouplesAndQueensOfFewAndManyHeartsOnTheBestPathPayWhatTheSearc
   EXPECT_NE(out.text.find("6 levels sound\n"), std::string::npos) << out.text;
 }
 
+TEST(LevelsCheck, AFollowerKissedAsLateAsATrackAllowsIsThereForTheGapAndTheLine) {
+  // The reader's nearest places after a kiss: her follower joins before the gap's trigger and
+  // before the line; the run with one fewer takes him only once he has joined.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/KissesJustInTime.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"gap                                     2         0  needs 1, has 1", "best 3 = 1 hearts x3", "bot 3 ",
+                       "one follower fewer at the line (0): 1 (1 hearts x1)", "\nKissesJustInTime ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
 TEST(LevelsCheck, ATrackThatSaysItMayBeWonHandsOffIsNotFailedForPlayingItself) {
   // A first lesson: a +3 pair she cannot miss the worth of, and a walk to the line either way.
   const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";

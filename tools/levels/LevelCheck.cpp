@@ -336,6 +336,9 @@ void LevelCheck::FewerRun(LevelCheckResult& r) const {
     }
     const float z = player->transform().position().z;
     if (taken || z - radius <= clearZ) return;
+    // A kissed man joins a while after the kiss: wait for the followers the plan brings to the
+    // line, while there is room (a level that gives fewer is the bot's run's to fail).
+    if (Live(player->FollowNps) < r.lineFollowers && z + radius + 1.0f < lineZ) return;
     // Past everything but the line: the last to join leaves her, the hearts stay as they are.
     taken = true;
     if (z + radius + 0.5f >= lineZ) {
