@@ -203,6 +203,21 @@ TEST(LevelsCheck, AFollowerKissedAsLateAsATrackAllowsIsThereForTheGapAndTheLine)
       << out.text;
 }
 
+TEST(LevelsCheck, GatePairsAStepApartAreOneChoiceAsSheCanPassThem) {
+  // Reckoned row by row the best would be x3 on the left and +1 on the right, which no steering
+  // can do a step apart: the game would pay 2 against an expected 5.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/CloseRows.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"gate left x3 + gate left -2             7         0  hearts 3 -> 9; hearts 9 -> 7",
+                       "(not gate right -1, gate right +1)", "best 2 = 2 hearts x1", "bot 2 ", "\nCloseRows ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
 TEST(LevelsCheck, ATrackThatSaysItMayBeWonHandsOffIsNotFailedForPlayingItself) {
   // A first lesson: a +3 pair she cannot miss the worth of, and a walk to the line either way.
   const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";

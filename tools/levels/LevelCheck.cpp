@@ -172,7 +172,7 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
   r.bestHearts = plan.end.hearts;
   r.bestMultiplier = plan.multiplier;
   const AutoPlanner reckoner;
-  const auto rows = AutoPlanner::Rows(ahead);
+  const auto rows = AutoPlanner::Rows(ahead, AutoPlanner::RowApart(lane));
   State s = start;
   for (size_t i = 0; i < plan.rows.size() && i < rows.size(); ++i) {
     const AutoPlanner::Choice& choice = plan.rows[i];
@@ -330,8 +330,10 @@ void LevelCheck::FewerRun(LevelCheckResult& r) const {
       bool holding = false;
       radius = bot->ReadLane(*player).bodyRadius;
       for (const Item& item : bot->ReadTrack(*player, holding)) {
+        // Past the last character and crossing the followers are settled; the gates after them
+        // ask nothing of followers, and a follower taken before them is taken with room to spare.
         if (item.kind == Kind::Finish) lineZ = std::min(lineZ, item.minZ);
-        else clearZ = std::max(clearZ, item.maxZ);
+        else if (item.kind != Kind::Gate) clearZ = std::max(clearZ, item.maxZ);
       }
     }
     const float z = player->transform().position().z;
@@ -339,7 +341,7 @@ void LevelCheck::FewerRun(LevelCheckResult& r) const {
     // A kissed man joins a while after the kiss: wait for the followers the plan brings to the
     // line, while there is room (a level that gives fewer is the bot's run's to fail).
     if (Live(player->FollowNps) < r.lineFollowers && z + radius + 1.0f < lineZ) return;
-    // Past everything but the line: the last to join leaves her, the hearts stay as they are.
+    // Past every character and crossing: the last to join leaves her, the hearts stay as they are.
     taken = true;
     if (z + radius + 0.5f >= lineZ) {
       r.fewer.problem = "found no room between the last row and the line to take a follower";
