@@ -218,6 +218,20 @@ TEST(LevelsCheck, GatePairsAStepApartAreOneChoiceAsSheCanPassThem) {
       << out.text;
 }
 
+TEST(LevelsCheck, AQueenMetBeforeSheLeavesAStepDoesNotCarryHerOnUpTheStair) {
+  // The step's crossing used to go on under the duel and the finish: she slid up the row to x10.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/QueenBeyondAStep.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"rival 8 vs her 19, +1 to win", "best 33 = 11 hearts x3", "bot 33 (11 hearts x3",
+                       "one follower fewer at the line (0): 11 (11 hearts x1)", "\nQueenBeyondAStep ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
 TEST(LevelsCheck, ATrackThatSaysItMayBeWonHandsOffIsNotFailedForPlayingItself) {
   // A first lesson: a +3 pair she cannot miss the worth of, and a walk to the line either way.
   const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
