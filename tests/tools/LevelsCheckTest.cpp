@@ -218,15 +218,20 @@ TEST(LevelsCheck, GatePairsAStepApartAreOneChoiceAsSheCanPassThem) {
       << out.text;
 }
 
-TEST(LevelsCheck, AQueenMetBeforeSheLeavesAStepDoesNotCarryHerOnUpTheStair) {
-  // The step's crossing used to go on under the duel and the finish: she slid up the row to x10.
+TEST(LevelsCheck, WhatStandsJustBeyondAStepIsMetAsTheStepLeavesHer) {
+  // A queen met before she has left the step: the step's crossing used to go on under the duel
+  // and up the finish stair (she slid to x10). A couple in the road's middle just beyond it: she
+  // cannot steer until she has left the step, so the plan crosses it beside the couple already.
   const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
-  const ProgramOutput out = Levels("check " + Fixture("tracks/QueenBeyondAStep.track") + base);
+  const ProgramOutput out =
+      Levels("check " + Fixture("tracks/QueenBeyondAStep.track") + " " + Fixture("tracks/CoupleBeyondAStep.track") + base);
   EXPECT_EQ(out.code, 0) << out.text;
   std::string missing;
   EXPECT_TRUE(InOrder(out.text,
                       {"rival 8 vs her 19, +1 to win", "best 33 = 11 hearts x3", "bot 33 (11 hearts x3",
-                       "one follower fewer at the line (0): 11 (11 hearts x1)", "\nQueenBeyondAStep ", " ok\n"},
+                       "one follower fewer at the line (0): 11 (11 hearts x1)", "high road                              71         0",
+                       "(not couple)", "best 1420 = 1420 hearts x1", "bot 1420 ", "\nQueenBeyondAStep ", " ok\n",
+                       "CoupleBeyondAStep ", " ok\n"},
                       missing))
       << "missing: " << missing << "\n"
       << out.text;

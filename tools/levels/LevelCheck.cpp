@@ -332,7 +332,9 @@ void LevelCheck::FewerRun(LevelCheckResult& r) const {
       for (const Item& item : bot->ReadTrack(*player, holding)) {
         // Past the last character and crossing the followers are settled; the gates after them
         // ask nothing of followers, and a follower taken before them is taken with room to spare.
+        // A crossing takes its followers as she enters it (its item reaches on to its end).
         if (item.kind == Kind::Finish) lineZ = std::min(lineZ, item.minZ);
+        else if (item.kind == Kind::BrokenRoad || item.kind == Kind::HighRoad) clearZ = std::max(clearZ, item.minZ + 1.0f);
         else if (item.kind != Kind::Gate) clearZ = std::max(clearZ, item.maxZ);
       }
     }
