@@ -156,12 +156,14 @@ TEST(LevelsCheck, AWeakRivalAndAStrongOneAreReckonedAsTheGameFightsThem) {
 }
 
 TEST(LevelsCheck, CouplesAndQueensOfFewAndManyHeartsOnTheBestPathPayWhatTheSearchExpects) {
-  // Each track's best path duels a couple and a queen of H hearts and ends with exactly 1 heart:
-  // a duel reckoned one heart off in either direction would pay otherwise or lose.
+  // Each track's best path duels a couple and a queen of H hearts (a queen of 99 alone) and ends
+  // with exactly 1 heart: a duel reckoned one heart off in either direction would pay otherwise
+  // or lose.
   const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/scenes/Level1.json";
   const int hearts[] = {1, 2, 3, 4, 20, 30};
   std::string tracks;
   for (int h : hearts) tracks += " " + Fixture("tracks/rivals/RivalsOf" + std::to_string(h) + ".track");
+  tracks += " " + Fixture("tracks/rivals/RivalsOf99.track");  // the most a queen may hold: her alone
   const ProgramOutput out = Levels("check --jobs 2" + tracks + " --themes " + Fixture("tracks/themes.txt") + base);
   EXPECT_EQ(out.code, 0) << out.text;
   struct Case {
@@ -185,7 +187,14 @@ TEST(LevelsCheck, CouplesAndQueensOfFewAndManyHeartsOnTheBestPathPayWhatTheSearc
         << "missing: " << missing << "\n"
         << out.text;
   }
-  EXPECT_NE(out.text.find("6 levels sound\n"), std::string::npos) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"RivalsOf99 (build index", "rival                                   1         2  rival 99 vs her 100, +2 to win",
+                       "best 2 = 1 hearts x2", "bot 2 (1 hearts x2", "\nRivalsOf99 ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+  EXPECT_NE(out.text.find("7 levels sound\n"), std::string::npos) << out.text;
 }
 
 TEST(LevelsCheck, AFollowerKissedAsLateAsATrackAllowsIsThereForTheGapAndTheLine) {
