@@ -60,13 +60,13 @@ std::string LevelCheckTable::Block(const LevelCheckResult& r) {
                   r.fewer.hearts, r.fewer.multiplier);
   if (r.followersNeverLower) out += "  a follower never lowers the payout\n";
   if (r.men > 0 && r.searchWins) {
-    const std::string men = std::to_string(r.men) + (r.men == 1 ? " man or couple" : " men and couples");
+    const std::string men = r.men == 1 ? "the one man or couple" : "all " + std::to_string(r.men) + " men and couples";
     if (!r.noMenWins)
-      out += "  skipping all " + men + " beside the road: no way to win\n";
+      out += "  skipping " + men + " beside the road: no way to win\n";
     else if (r.noMen < r.best)
-      out += Format("  skipping all %s beside the road: %lld; the best gains %lld\n", men.c_str(), r.noMen, r.best - r.noMen);
+      out += Format("  skipping %s beside the road: %lld; the best gains %lld\n", men.c_str(), r.noMen, r.best - r.noMen);
     else
-      out += Format("  skipping all %s beside the road: %lld, as much as the best: the men add nothing\n", men.c_str(), r.noMen);
+      out += Format("  skipping %s beside the road: %lld, as much as the best: the men add nothing\n", men.c_str(), r.noMen);
   }
   for (const std::string& why : r.failures) out += "  FAIL: " + why + "\n";
   return out;
