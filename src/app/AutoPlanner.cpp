@@ -119,14 +119,14 @@ bool AutoPlanner::Apply(const Item& item, State& s) const {
   return false;
 }
 
-std::vector<std::vector<const AutoPlanner::Item*>> AutoPlanner::Rows(const std::vector<Item>& ahead) {
+std::vector<std::vector<const AutoPlanner::Item*>> AutoPlanner::Rows(const std::vector<Item>& ahead, float apart) {
   std::vector<const Item*> sorted;
   for (const Item& item : ahead) sorted.push_back(&item);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->minZ < b->minZ; });
   std::vector<std::vector<const Item*>> rows;
   float rowEnd = 0;
   for (const Item* item : sorted) {
-    if (rows.empty() || item->minZ > rowEnd) {
+    if (rows.empty() || item->minZ > rowEnd + apart) {
       rows.push_back({item});
       rowEnd = item->maxZ;
     } else {
@@ -159,6 +159,36 @@ std::vector<AutoPlanner::Choice> AutoPlanner::Options(const std::vector<const It
   for (const Item* item : row) all.push_back(reach(item));
   Choice by;
   if (Nearest(Subtract(laneX, all), (lane.minX + lane.maxX) / 2, by.x)) options.push_back(by);
+  // Where the reaches overlap across the road, one place touches several at once: each stretch
+  // of the lane between two reach edges touches the same set throughout.
+  std::vector<float> edges{laneX.lo, laneX.hi};
+  for (const Interval& i : all)
+    for (float e : {i.lo, i.hi})
+      if (e > laneX.lo && e < laneX.hi) edges.push_back(e);
+  std::sort(edges.begin(), edges.end());
+  std::vector<std::vector<int>> seen;
+  for (const Choice& c : options) seen.push_back(c.ids);
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const float lo = edges[e], hi = edges[e + 1];
+    if (hi - lo < 0.02f) continue;  // too narrow to aim at
+    Choice c;
+    for (const Item* item : row) {
+      const Interval i = reach(item);
+      if (i.lo <= lo && i.hi >= hi) c.ids.push_back(item->id);
+    }
+    if (c.ids.size() < 2 || std::find(seen.begin(), seen.end(), c.ids) != seen.end()) continue;
+    // Two met in one frame or so take effect in an order the physics chooses: not a place to aim.
+    std::vector<float> starts;
+    for (const Item* item : row)
+      if (std::find(c.ids.begin(), c.ids.end(), item->id) != c.ids.end()) starts.push_back(item->minZ);
+    std::sort(starts.begin(), starts.end());
+    bool ordered = true;
+    for (size_t k = 1; k < starts.size(); ++k) ordered = ordered && starts[k] - starts[k - 1] >= kSameMoment;
+    if (!ordered) continue;
+    seen.push_back(c.ids);
+    c.x = (lo + hi) / 2;
+    options.push_back(c);
+  }
   if (options.empty()) {
     Choice every;
     every.x = (lane.minX + lane.maxX) / 2;
@@ -169,7 +199,7 @@ std::vector<AutoPlanner::Choice> AutoPlanner::Options(const std::vector<const It
 }
 
 AutoPlanner::Plan AutoPlanner::PlanFrom(State start, const std::vector<Item>& ahead, const Lane& lane) const {
-  const auto rows = Rows(ahead);
+  const auto rows = Rows(ahead, RowApart(lane));
   std::vector<std::vector<Choice>> options;
   std::map<int, const Item*> byId;
   for (const Item& item : ahead) byId[item.id] = &item;

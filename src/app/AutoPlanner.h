@@ -70,10 +70,20 @@ class AutoPlanner {
   // The multiplier the finish gives with f followers.
   static int FinishMultiplier(const Item& finish, int followers);
 
-  // Triggers whose extents along the road overlap form one row, nearest first.
-  static std::vector<std::vector<const Item*>> Rows(const std::vector<Item>& ahead);
+  // Triggers whose extents along the road overlap, or lie less than `apart` apart, form one row,
+  // nearest first. She can be at only one place across the road while her body reaches two
+  // triggers, and the bot turns to a row's place only once past the row before: PlanFrom keeps
+  // triggers closer than her width and a few frames' walk in one row (RowApart).
+  static std::vector<std::vector<const Item*>> Rows(const std::vector<Item>& ahead, float apart = 0);
+  static float RowApart(const Lane& lane) { return 2 * lane.bodyRadius + kSwitchWalk; }
+  // The walk she makes while the finger takes her to the next row's place.
+  static constexpr float kSwitchWalk = 0.3f;
+  // Triggers that begin less than this apart along the road are met in the same frame or so.
+  static constexpr float kSameMoment = 0.2f;
   // The places to pass a row: touching each item alone where that can be done, passing by all,
-  // and (when nothing else can be done) touching all of them.
+  // then each other set of items that one place across the road touches together (triggers
+  // that overlap across it, met one after another), and (when nothing else can be done) touching
+  // all of them.
   static std::vector<Choice> Options(const std::vector<const Item*>& row, const Lane& lane);
 };
 

@@ -365,6 +365,12 @@ std::vector<AutoPlanner::Item> AutoPlayer::ReadTrack(const PlayerController& pla
     item.maxX = s.bounds.max().x;
     item.minZ = s.bounds.min().z;
     item.maxZ = s.bounds.max().z;
+    // A crossing holds her line (no steering) until she leaves its end: it reaches that far.
+    if (e.IsNeedNpc() && e.EndTr) {
+      engine::Bounds end;
+      const float endZ = TriggerBounds(e.EndTr->gameObject(), end) ? end.max().z : e.EndTr->position().z;
+      item.maxZ = std::max(item.maxZ, endZ);
+    }
     items.push_back(std::move(item));
   }
   return items;

@@ -155,6 +155,8 @@ class PlayerController : public PlayerBase {
   // touches meanwhile waits, whole, for that kiss to go, and is taken then.
   engine::ObjectRef<NpcController> kissPending;
   engine::ObjectRef<ColliderEntity> spotWaiting;
+  // The finish line has been crossed: nothing sets her walking again.
+  bool finishing = false;
 
  private:
   // Level data that is missing or wrong is said once per player and the effect it feeds skipped.

@@ -360,6 +360,8 @@ void PlayerController::OnCrossingExit(GameObject& left) {
   if (!entity || !entity->IsNeedNpc() || !entity->EndTr || &entity->EndTr->gameObject() != &left) return;
   if (engine::Rigidbody* rb = Rb.Get()) rb->useGravity = true;
   isUpdateY = false;
+  // A duel or the finish begun on the way stops her; the duel's end walks her on.
+  if (duelRival.Get() || finishing) return;
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = true;
 }
 

@@ -77,6 +77,7 @@ std::vector<StageEndMultiple*> BlockRow() {
 }  // namespace
 
 void PlayerController::OnInEnd(ColliderEntity& entity) {
+  finishing = true;
   if (PlayerMovePart* move = MovePart.Get()) move->CanMove = false;
   if (engine::GameObject* canvas = CanvasGo.Get()) canvas->SetActive(false);
   OnStopMove();

@@ -404,7 +404,10 @@ void PlayerController::OnTriggerExit(engine::Collider& other) { OnCrossingExit(o
 void PlayerController::OnColliderEntity(ColliderEntity& entity) {
   if (SpotWaits(entity)) return;
   entity.OnDelete();
-  curColliderEntity = &entity;
+  // A crossing under way keeps hold until she leaves its end: a trigger met before that (a
+  // queen just beyond a step) must not leave it running, carrying her on through the duel and
+  // up the finish stair.
+  if (!isUpdateY || entity.IsNeedNpc()) curColliderEntity = &entity;
   if (entity.IsItem()) {
     // In 64 bits: a saturated gate result minus the hearts may leave the 32-bit range.
     AudioManager::Play(entity.GetValue(heartVal) < heartVal ? Sounds::GateLoss : Sounds::GateGain);

@@ -12,9 +12,9 @@ class Duel {
  public:
   static constexpr int kKissCost = 1;
 
-  // The hearts a duel against a rival of rivalHearts costs her; none for a rival out of hearts
-  // (a couple then is kissed, not fought).
-  static constexpr int Cost(int rivalHearts) { return std::max(rivalHearts, 0); }
+  // The hearts a duel against a rival of rivalHearts costs her. A rival with no hearts left is
+  // still a duel: her one heart thrown all the way beats it (a couple out of hearts is kissed).
+  static constexpr int Cost(int rivalHearts) { return std::max(rivalHearts, 1); }
   // Whether she comes out of it with a heart left.
   static constexpr bool Wins(int hearts, int rivalHearts) { return hearts > Cost(rivalHearts); }
 };

@@ -154,7 +154,8 @@ TEST(AutoPlanner, ADuelCostsHerTheRivalsHeartsAndSheMustKeepOne) {
     }
   }
   EXPECT_EQ(rules::Duel::Cost(40), 40);
-  EXPECT_EQ(rules::Duel::Cost(0), 0);  // a couple out of hearts is a kiss, not a duel
+  // A queen of none still takes the one heart she throws; a couple out of hearts is a kiss.
+  EXPECT_EQ(rules::Duel::Cost(0), 1);
 }
 
 TEST(AutoPlanner, WithNoWayToWinTheLevelThePlanSaysSo) {
@@ -204,6 +205,35 @@ TEST(AutoPlanner, TriggersOverlappingAlongTheRoadShareARow) {
   EXPECT_EQ(rows[0].size(), 2u);
   EXPECT_EQ(rows[1].front()->id, 3);
   EXPECT_EQ(rows[2].front()->id, 0);
+}
+
+TEST(AutoPlanner, TriggersCloserThanHerWidthAreOneChoiceAndOnePlaceTouchesWhatOverlapsThere) {
+  // Two gate pairs 0.5 apart along the road: she cannot be on the left for one and on the right
+  // for the other, so they are one row, passed at the left (both left gates), between, or at the
+  // right (both right gates).
+  Track t;
+  t.Gate(-4, -0.6f, Mul(3));
+  t.Gate(0.6f, 4, Sub(1));
+  t.z += 1.5f;  // the next pair 0.5 beyond the first's end
+  t.Gate(-4, -0.6f, Sub(2));
+  t.Gate(0.6f, 4, Add(1));
+  t.NextRow();
+  t.Finish(0, {});
+  EXPECT_EQ(AutoPlanner::Rows(t.items).size(), 3u);  // by their extents alone
+  const AutoPlanner::Lane lane;
+  const auto rows = AutoPlanner::Rows(t.items, AutoPlanner::RowApart(lane));
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].size(), 4u);
+  std::vector<std::vector<int>> sets;
+  for (const auto& o : AutoPlanner::Options(rows[0], lane)) sets.push_back(o.ids);
+  EXPECT_EQ(sets, (std::vector<std::vector<int>>{{}, {1, 3}, {2, 4}}));
+  // x3 then -2 beats -1 then +1; x3 then +1 is not on offer.
+  const auto plan = AutoPlanner().PlanFrom({3, 0}, t.items, lane);
+  ASSERT_TRUE(plan.wins);
+  EXPECT_EQ(plan.end.hearts, 7);
+  ASSERT_FALSE(plan.rows.empty());
+  EXPECT_EQ(plan.rows[0].ids, (std::vector<int>{1, 3}));
+  EXPECT_LT(plan.rows[0].x, -0.6f - lane.bodyRadius + 0.01f);
 }
 
 TEST(AutoPlanner, HighRoadColumnsAndFinishMultipliers) {

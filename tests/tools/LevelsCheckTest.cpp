@@ -48,11 +48,14 @@ TEST(LevelsCheck, EachFixtureLevelIsJudgedByTheGamesOwnRuns) {
   } cases[] = {
       // The bot takes +3, kisses the man for the gap's plank; hands off she has no follower there.
       // She brings none to the line: she dances on the dance floor, x1.
-      {"play/Scenes/BotCourse.json", 0, "       4        4       loss        -   12.84 s  ok"},
+      // Without the man there is no plank: he makes the win ("all").
+      {"play/Scenes/BotCourse.json", 0, "       4        4       loss        -      all   12.84 s  ok"},
       // A +5 gate in the middle of the road: walking straight on is as good as playing.
       {"levels/WalksItself.json", 1, "FAIL: it plays itself: with no steering it pays 7, more than a third of 7"},
       // A rival of one heart costs her one, in the game as in the planner's reckoning.
-      {"levels/RivalOfOneHeart.json", 0, "      20       20          5       12   15.60 s  ok"},
+      {"levels/RivalOfOneHeart.json", 0, "      20       20          5       12        -   15.60 s  ok"},
+      // A rival with no hearts left still takes the one heart she throws all the way.
+      {"levels/RivalOfNoHearts.json", 0, "      20       20          5       12        -   15.60 s  ok"},
       // The queen's entourage lists one man twice: the planner counts four to follow, the game
       // gives her three (one place each).
       {"levels/EntourageListedTwice.json", 1, "FAIL: the game paid 12, the search expected 20"},
@@ -150,6 +153,121 @@ TEST(LevelsCheck, AWeakRivalAndAStrongOneAreReckonedAsTheGameFightsThem) {
                       missing))
       << "missing: " << missing << "\n"
       << out.text;
+}
+
+TEST(LevelsCheck, CouplesAndQueensOfFewAndManyHeartsOnTheBestPathPayWhatTheSearchExpects) {
+  // Each track's best path duels a couple and a queen of H hearts (a queen of 99 alone) and ends
+  // with exactly 1 heart: a duel reckoned one heart off in either direction would pay otherwise
+  // or lose.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
+  const int hearts[] = {1, 2, 3, 4, 20, 30};
+  std::string tracks;
+  for (int h : hearts) tracks += " " + Fixture("tracks/rivals/RivalsOf" + std::to_string(h) + ".track");
+  tracks += " " + Fixture("tracks/rivals/RivalsOf99.track");  // the most a queen may hold: her alone
+  const ProgramOutput out = Levels("check --jobs 2" + tracks + " --themes " + Fixture("tracks/themes.txt") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  struct Case {
+    int h;
+    const char* summary;  // best, bot, no steering, one follower fewer, what the men add
+  } cases[] = {{1, "99       99       loss        3       93 "},  {2, "99       99       loss        3       91 "},
+               {3, "99       99       loss        3       89 "},  {4, "99       99       loss        3       87 "},
+               {20, "99       99       loss        3       55 "}, {30, "99       99       loss        3       35 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    const std::string h = std::to_string(c.h), level = "RivalsOf" + h;
+    std::string missing;
+    EXPECT_TRUE(InOrder(out.text,
+                        {level + " (build index", "couple left", "rival " + h + " vs her " + std::to_string(2 * c.h + 2) + ", +1 to win",
+                         "man right", "kiss",
+                         "rival                                   1         4  rival " + h + " vs her " + std::to_string(c.h + 1) +
+                             ", +2 to win",
+                         "best 99 = 1 hearts x99", "bot 99 (1 hearts x99", "a follower never lowers the payout",
+                         "skipping all 2 men and couples beside the road: ", "\n" + level + " ", c.summary, " ok\n"},
+                        missing))
+        << "missing: " << missing << "\n"
+        << out.text;
+  }
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"RivalsOf99 (build index", "rival                                   1         2  rival 99 vs her 100, +2 to win",
+                       "best 2 = 1 hearts x2", "bot 2 (1 hearts x2", "\nRivalsOf99 ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+  EXPECT_NE(out.text.find("7 levels sound\n"), std::string::npos) << out.text;
+}
+
+TEST(LevelsCheck, AFollowerKissedAsLateAsATrackAllowsIsThereForTheGapAndTheLine) {
+  // The reader's nearest places after a kiss: her follower joins before the gap's trigger and
+  // before the line; the run with one fewer takes him only once he has joined.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/KissesJustInTime.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"gap                                     2         0  needs 1, has 1", "best 3 = 1 hearts x3", "bot 3 ",
+                       "one follower fewer at the line (0): 1 (1 hearts x1)", "\nKissesJustInTime ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
+TEST(LevelsCheck, GatePairsAStepApartAreOneChoiceAsSheCanPassThem) {
+  // Reckoned row by row the best would be x3 on the left and +1 on the right, which no steering
+  // can do a step apart: the game would pay 2 against an expected 5.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
+  const ProgramOutput out = Levels("check " + Fixture("tracks/CloseRows.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"gate left x3 + gate left -2             7         0  hearts 3 -> 9; hearts 9 -> 7",
+                       "(not gate right -1, gate right +1)", "best 2 = 2 hearts x1", "bot 2 ", "\nCloseRows ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
+TEST(LevelsCheck, WhatStandsJustBeyondAStepIsMetAsTheStepLeavesHer) {
+  // A queen met before she has left the step: the step's crossing used to go on under the duel
+  // and up the finish stair (she slid to x10). A couple in the road's middle just beyond it: she
+  // cannot steer until she has left the step, so the plan crosses it beside the couple already.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
+  const ProgramOutput out =
+      Levels("check " + Fixture("tracks/QueenBeyondAStep.track") + " " + Fixture("tracks/CoupleBeyondAStep.track") + base);
+  EXPECT_EQ(out.code, 0) << out.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(out.text,
+                      {"rival 8 vs her 19, +1 to win", "best 33 = 11 hearts x3", "bot 33 (11 hearts x3",
+                       "one follower fewer at the line (0): 11 (11 hearts x1)", "high road                              71         0",
+                       "(not couple)", "best 1420 = 1420 hearts x1", "bot 1420 ", "\nQueenBeyondAStep ", " ok\n",
+                       "CoupleBeyondAStep ", " ok\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << out.text;
+}
+
+TEST(LevelsCheck, ATrackThatSaysItMayBeWonHandsOffIsNotFailedForPlayingItself) {
+  // A first lesson: a +3 pair she cannot miss the worth of, and a walk to the line either way.
+  const std::string base = " --base " + std::string(CHARMWALK_SOURCE_DIR) + "/assets/templates/Track/Base.json";
+  const std::string lesson = "theme meadow\nhearts 2\nfinish 60\nrow x1\ngate 30 +3 +3\n";
+  cw::test::TempDir dir;
+  const std::string plain = (dir.path() / "Lesson.track").string(), tutorial = (dir.path() / "Tutorial.track").string();
+  std::ofstream(plain) << lesson;
+  std::ofstream(tutorial) << lesson << "hands-off   # a tutorial\n";
+  const std::string themes = " --themes " + Fixture("tracks/themes.txt");
+  const ProgramOutput without = Levels("check " + plain + themes + base);
+  EXPECT_EQ(without.code, 1) << without.text;
+  EXPECT_NE(without.text.find("FAIL: it plays itself: with no steering it pays 2, more than a third of 5"), std::string::npos)
+      << without.text;
+  const ProgramOutput with = Levels("check " + tutorial + themes + base);
+  EXPECT_EQ(with.code, 0) << with.text;
+  std::string missing;
+  EXPECT_TRUE(InOrder(with.text,
+                      {"best 5 = 5 hearts x1", "bot 5 ", "; no steering 2 (a hands-off track: it may win by itself)", "\nTutorial ",
+                       " ok\n", "1 level sound\n"},
+                      missing))
+      << "missing: " << missing << "\n"
+      << with.text;
 }
 
 TEST(LevelsCheck, ArgumentsItCannotUse) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "Track.h"
 #include "app/App.h"
 #include "app/AutoPlanner.h"
 #include "app/AutoPlayer.h"
@@ -165,7 +166,7 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
   r.bestHearts = plan.end.hearts;
   r.bestMultiplier = plan.multiplier;
   const AutoPlanner reckoner;
-  const auto rows = AutoPlanner::Rows(ahead);
+  const auto rows = AutoPlanner::Rows(ahead, AutoPlanner::RowApart(lane));
   State s = start;
   for (size_t i = 0; i < plan.rows.size() && i < rows.size(); ++i) {
     const AutoPlanner::Choice& choice = plan.rows[i];
@@ -195,6 +196,25 @@ void Search(const AutoPlanner::State start, const std::vector<Item>& ahead, cons
     row.followers = after.followers;
     r.path.push_back(std::move(row));
   }
+  // The same search with every man and couple beside the road left standing.
+  std::vector<Item> noMen;
+  for (const Item& item : ahead)
+    if (item.kind == Kind::Man || item.kind == Kind::Couple) ++r.men;
+    else noMen.push_back(item);
+  if (r.men > 0) {
+    const AutoPlanner::Plan skipping = planner.Search(start, noMen, lane);
+    r.noMenWins = skipping.wins;
+    r.noMen = skipping.wins ? skipping.payout : 0;
+  }
+}
+
+// The level's scene carries the marker of a track that may be won hands-off.
+bool HandsOffLevel(int buildIndex) {
+  const engine::Scene* active = engine::Engine::Current().activeScene();
+  if (!active || active->buildIndex() != buildIndex) return false;
+  for (engine::GameObject* root : active->GetRootGameObjects())
+    if (root->name() == Track::kHandsOffMarker) return true;
+  return false;
 }
 
 // Runs an app to the end of its level, calling watch after every frame; false with the problem
@@ -261,6 +281,7 @@ void LevelCheck::BotRun(LevelCheckResult& r) const {
     if (searched || bot->replans() < 1) return;
     // The bot has just read the level and made its first plan from where she starts.
     searched = true;
+    r.handsOff = HandsOffLevel(r.index);
     bool holding = false;
     const std::vector<Item> ahead = bot->ReadTrack(*player, holding);
     Search({player->HeartVal(), Live(player->FollowNps)}, ahead, bot->ReadLane(*player), r);
@@ -303,13 +324,20 @@ void LevelCheck::FewerRun(LevelCheckResult& r) const {
       bool holding = false;
       radius = bot->ReadLane(*player).bodyRadius;
       for (const Item& item : bot->ReadTrack(*player, holding)) {
+        // Past the last character and crossing the followers are settled; the gates after them
+        // ask nothing of followers, and a follower taken before them is taken with room to spare.
+        // A crossing takes its followers as she enters it (its item reaches on to its end).
         if (item.kind == Kind::Finish) lineZ = std::min(lineZ, item.minZ);
-        else clearZ = std::max(clearZ, item.maxZ);
+        else if (item.kind == Kind::BrokenRoad || item.kind == Kind::HighRoad) clearZ = std::max(clearZ, item.minZ + 1.0f);
+        else if (item.kind != Kind::Gate) clearZ = std::max(clearZ, item.maxZ);
       }
     }
     const float z = player->transform().position().z;
     if (taken || z - radius <= clearZ) return;
-    // Past everything but the line: the last to join leaves her, the hearts stay as they are.
+    // A kissed man joins a while after the kiss: wait for the followers the plan brings to the
+    // line, while there is room (a level that gives fewer is the bot's run's to fail).
+    if (Live(player->FollowNps) < r.lineFollowers && z + radius + 1.0f < lineZ) return;
+    // Past every character and crossing: the last to join leaves her, the hearts stay as they are.
     taken = true;
     if (z + radius + 0.5f >= lineZ) {
       r.fewer.problem = "found no room between the last row and the line to take a follower";
@@ -344,13 +372,16 @@ void LevelCheck::Judge(LevelCheckResult& r) {
     fail("the bot lost");
   else if (r.searchWins && r.bot.payout != r.best)
     fail("the game paid " + std::to_string(r.bot.payout) + ", the search expected " + std::to_string(r.best));
-  for (size_t f = 1; f < r.lineMultipliers.size(); ++f)
+  bool climbs = true;
+  for (size_t f = 1; f < r.lineMultipliers.size() && climbs; ++f)
     if (r.lineMultipliers[f] < r.lineMultipliers[f - 1]) {
+      climbs = false;
       fail("a follower lowers the finish: " + std::to_string(f - 1) + " at the line pay x" + std::to_string(r.lineMultipliers[f - 1]) +
            ", " + std::to_string(f) + " pay x" + std::to_string(r.lineMultipliers[f]));
-      break;
     }
+  bool fewerSound = true;
   if (r.lineFollowers > 0 && r.bot.won) {
+    fewerSound = false;
     if (!r.fewer.ran)
       fail("the run with one follower fewer at the line " + r.fewer.problem);
     else if (!r.fewer.won)
@@ -361,10 +392,13 @@ void LevelCheck::Judge(LevelCheckResult& r) {
     else if (r.fewer.payout > r.bot.payout)
       fail("a follower lowers the payout: one fewer at the line pays " + std::to_string(r.fewer.payout) + ", the best " +
            std::to_string(r.bot.payout));
+    else
+      fewerSound = true;
   }
+  r.followersNeverLower = !r.lineMultipliers.empty() && climbs && fewerSound;
   if (!r.noSteer.ran)
     fail("the hands-off run " + r.noSteer.problem);
-  else if (r.noSteer.won && r.noSteer.payout * 3 > r.best)
+  else if (r.noSteer.won && r.noSteer.payout * 3 > r.best && !r.handsOff)
     fail("it plays itself: with no steering it pays " + std::to_string(r.noSteer.payout) + ", more than a third of " +
          std::to_string(r.best));
 }

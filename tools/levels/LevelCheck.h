@@ -6,11 +6,14 @@
 //   is kept row by row; the run itself must then win and pay exactly that best: if it pays
 //   otherwise, the planner's reckoning and the game disagree;
 // - the hands-off one: the bot taps to start her and never steers; it must lose or pay at most a
-//   third of the best, or the level plays itself;
+//   third of the best, or the level plays itself (unless its scene carries the `hands-off`
+//   marker of a tutorial track);
 // - when the best path brings followers to the line, the bot's run once more with the last to
 //   join taken from her just before it (the same hearts): it must not pay more than the best, or
 //   a follower lowers the payout. The finish's multipliers for 0 followers up to a complete
 //   stair, as read from the scene, must not fall either.
+// The search is run again with every man and couple beside the road left out, to report what the
+// men add to the best.
 #pragma once
 
 #include <filesystem>

@@ -39,6 +39,11 @@ nlohmann::json LevelCheckResult::ToJson() const {
           {"path", rows},
           {"lineFollowers", lineFollowers},
           {"lineMultipliers", lineMultipliers},
+          {"men", men},
+          {"noMenWins", noMenWins},
+          {"noMen", noMen},
+          {"handsOff", handsOff},
+          {"followersNeverLower", followersNeverLower},
           {"bot", RunJson(bot)},
           {"noSteer", RunJson(noSteer)},
           {"fewer", RunJson(fewer)},
@@ -69,6 +74,11 @@ bool LevelCheckResult::FromJson(const nlohmann::json& j, LevelCheckResult& out, 
     }
     r.lineFollowers = j.at("lineFollowers").get<int>();
     r.lineMultipliers = j.at("lineMultipliers").get<std::vector<int>>();
+    r.men = j.at("men").get<int>();
+    r.noMenWins = j.at("noMenWins").get<bool>();
+    r.noMen = j.at("noMen").get<long long>();
+    r.handsOff = j.at("handsOff").get<bool>();
+    r.followersNeverLower = j.at("followersNeverLower").get<bool>();
     RunFrom(j.at("bot"), r.bot);
     RunFrom(j.at("noSteer"), r.noSteer);
     RunFrom(j.at("fewer"), r.fewer);

@@ -46,6 +46,16 @@ struct LevelCheckResult {
   // with 0, 1, ... followers up to a complete stair, as the bot reads it from the scene.
   int lineFollowers = 0;
   std::vector<int> lineMultipliers;
+  // The best path that kisses no man: every man and couple beside the road left standing (the
+  // queens, across it, are still met). men: how many there are; none, nothing to compare.
+  int men = 0;
+  bool noMenWins = false;
+  long long noMen = 0;
+  // Proved: no follower more at the line pays less (the finish's multipliers climb, and the
+  // game's run with one fewer pays no more than the best).
+  bool followersNeverLower = false;
+  // The track says it may be won hands-off (a tutorial): playing itself is no fault.
+  bool handsOff = false;
 
   Run bot;
   Run noSteer;

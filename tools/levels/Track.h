@@ -50,6 +50,12 @@ class Track {
   static constexpr double kRoadBehind = 24.0;   // the first road starts this far behind her
   static constexpr double kRoadBeyond = 47.0;   // the last road ends this far beyond the finish
   static constexpr int kMaxEntourage = 4;
+  // A kissed man (or a couple's partner) joins her some 1.2 s after the kiss (the clip's kiss
+  // frame, then the hearts' flight): about 9 units of her walk. A crossing's trigger, and the
+  // finish line, lie at least this far beyond the trigger of a man or couple kissed before them.
+  static constexpr double kKissJoin = 9.5;
+  // The root object a built scene carries when its track may be won hands-off (`hands-off`).
+  static constexpr const char* kHandsOffMarker = "HandsOff";
 
   // Where an entry came from, for messages: its line number and its text as written.
   struct Source {
@@ -117,6 +123,8 @@ class Track {
   std::vector<Character> characters;
   std::vector<Crossing> crossings;  // in z order
   std::vector<Prop> props;
+  // A tutorial may be won with no steering: the check lets it play itself.
+  bool handsOff = false;
 
   // The road's shape.
   // The straight stretches: the start, around each gap and step, the finish and beyond.

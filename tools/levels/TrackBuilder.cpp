@@ -369,6 +369,8 @@ Json TrackBuilder::Scene(const Track& track, const Themes::Theme& theme, const J
   objects.push_back(layout.Props());
   for (Json& road : layout.Roads()) objects.push_back(std::move(road));
   if (!environment.is_null()) objects.push_back(environment);
+  // An empty object the game passes over; the check reads it as the track's leave to play itself.
+  if (track.handsOff) objects.push_back(Json{{"name", Track::kHandsOffMarker}});
   return Json{{"name", track.scene}, {"objects", objects}};
 }
 

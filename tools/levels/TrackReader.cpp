@@ -81,7 +81,7 @@ class Parser {
         if (*z < kMinFinish || *z > kMaxFinish)
           Fail(l, "the finish lies " + std::to_string(kMinFinish) + " to " + std::to_string(kMaxFinish) + " from her start");
         else
-          t_.finish = *z, finishLine_ = l.number;
+          t_.finish = *z, finishLine_ = l.number, finishSource_ = src;
       }
     } else if (w == "row") {
       if (!once("row") || !usage(1, Track::kMaxBlocks, "row M... (1 to 8 multipliers)")) return;
@@ -156,6 +156,9 @@ class Parser {
         return Fail(l, "a high road of " + std::to_string(*n) + " followers does not fill whole columns (they take " +
                            std::to_string(take) + "; " + WholeColumns() + " do)");
       t_.crossings.push_back({Track::CrossingKind::High, *z, *n, 0.0, src});
+    } else if (w == "hands-off") {
+      if (!once("hands-off") || !usage(0, 0, "hands-off, with nothing after it")) return;
+      t_.handsOff = true;
     } else if (w == "prop") {
       if (!usage(3, 3, "prop KIND Z SIDE")) return;
       static const std::map<std::string, Track::PropKind> kinds = {
@@ -355,6 +358,28 @@ class Parser {
     }
     for (const auto& [later, earlier] : clash)
       Fail(*later, "on the same spot as " + Head(*earlier) + " " + Line_(earlier->line));
+    // A follower won by a kiss joins a while after it: a crossing or the finish line just beyond
+    // would be met without him.
+    auto kissTooNear = [&](double trigger) -> const Track::Character* {
+      for (const auto& c : t_.characters) {
+        const bool kissed = c.kind == Track::Kind::Man || (c.kind == Track::Kind::Couple && c.hearts == 0);
+        const double from = c.z - Track::kSpotLead;
+        if (kissed && from < trigger && trigger - from < Track::kKissJoin) return &c;
+      }
+      return nullptr;
+    };
+    auto why = [](const Track::Character& c, const char* what, double from) {
+      return "too near after " + Head(c.source) + " " + Line_(c.source.line) + ": the follower a kiss wins joins some 9 units " +
+             "after it, so " + what + " lies " + TrackText::Show(Track::kKissJoin) + " beyond his trigger (from " +
+             TrackText::Show(from) + " on)";
+    };
+    for (const auto& cross : t_.crossings) {
+      const double lead = cross.kind == Track::CrossingKind::Gap ? Track::kGapLead : Track::kStepLead;
+      if (const Track::Character* c = kissTooNear(cross.z - lead))
+        Fail(cross.source, why(*c, "the crossing's trigger", c->z - Track::kSpotLead + Track::kKissJoin + lead));
+    }
+    if (const Track::Character* c = kissTooNear(t_.finish - kFinishLine))
+      Fail(finishSource_, why(*c, "the line", c->z - Track::kSpotLead + Track::kKissJoin + kFinishLine));
     for (const auto& p : t_.props) {
       if (p.z < Track::kStartClear)
         Fail(p.source, "before the start area (things stand from " + TrackText::Show(Track::kStartClear) + " on)");
@@ -367,6 +392,7 @@ class Parser {
   const Themes* themes_;
   std::map<std::string, int> singles_;
   int finishLine_ = 0;
+  Source finishSource_;
 };
 
 }  // namespace

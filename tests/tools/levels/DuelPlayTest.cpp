@@ -1,6 +1,7 @@
 // Duels played through by the real game, headless, on built tracks: a row of queens of 1 to 40
-// hearts one after another, each duel's cost to her watched as it is fought; and the small duel
-// that used to be lost by a throw after the win.
+// hearts one after another, each duel's cost to her watched as it is fought; the bot's run against
+// one queen from a few hearts to a hundred; and the small duel that used to be lost by a throw
+// after the win.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,6 +77,39 @@ TEST_P(DuelPlay, EachDuelCostsHerWhatThePlannerReckons) {
     EXPECT_TRUE(c == h || c == h + 1) << "a queen of " << h << " cost " << c;
   }
   EXPECT_EQ(app.outcome()->score, 1980 - 820);
+}
+
+TEST_P(DuelPlay, FromAFewHeartsToAHundredTheBotEndsWithWhatItPlanned) {
+  // The bot's own run: a gate to her hearts, a queen, the line. Through the small ones every
+  // title and walk stage passes by during the duel; 80 against 30 once left it one heart short.
+  struct Case {
+    int hearts, queen;
+  } cases[] = {{80, 30}, {31, 30}, {21, 20}, {100, 99}, {5, 4}, {2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hearts) + " against " + std::to_string(c.queen));
+    cw::test::TempDir dir;
+    const std::string track = (dir.path() / "Queen.track").string();
+    {
+      std::ofstream out(track);
+      out << "theme meadow\nrow x1\nfinish 120\nqueen 60 " << c.queen << " 0\n";
+      if (c.hearts <= 20) {
+        out << "hearts " << c.hearts << "\n";
+      } else {
+        out << "hearts 20\ngate 20 x" << c.hearts / 20 << " x" << c.hearts / 20 << "\n";
+        if (c.hearts % 20) out << "gate 30 +" << c.hearts % 20 << " +" << c.hearts % 20 << "\n";
+      }
+    }
+    cw::test::TrackPackage package;
+    const ProgramOutput built = package.Build({track});
+    ASSERT_EQ(built.code, 0) << built.text;
+    cw::test::TempDir data;
+    cw::App app(cw::test::TrackLevelDesc(package.path(), data.path() / "data", true));
+    ASSERT_TRUE(app.started());
+    for (int frame = 0; frame < 20000 && !app.outcome(); ++frame) app.Frame(GetParam());
+    ASSERT_TRUE(app.outcome());
+    EXPECT_TRUE(app.outcome()->won);
+    EXPECT_EQ(app.outcome()->score, c.hearts - cw::rules::Duel::Cost(c.queen));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DuelPlay, ::testing::Values(0.01f, 1.0f / 60));

@@ -133,6 +133,17 @@ TEST(TrackBuilder, WithNoFollowerSheStopsOnTheDanceFloorShortOfTheFirstBlock) {
   EXPECT_GT(foot + first["position"][2].get<double>() - Track::kRowDepth / 2, stop + 0.57 + 0.5);
 }
 
+TEST(TrackBuilder, OnlyATrackThatMayBeWonHandsOffCarriesTheMarkerTheCheckReads) {
+  const std::string lesson = "theme meadow\nfinish 60\nrow x1\ngate 30 +3 +3\n";
+  const Themes::Theme& theme = *TestThemes().Find("meadow");
+  const Json plain = TrackBuilder::Scene(Read(lesson), theme, Base());
+  const Json tutorial = TrackBuilder::Scene(Read(lesson + "hands-off\n"), theme, Base());
+  EXPECT_EQ(Named(plain["objects"], Track::kHandsOffMarker), nullptr);
+  const Json* marker = Named(tutorial["objects"], Track::kHandsOffMarker);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(*marker, (Json{{"name", Track::kHandsOffMarker}}));  // nothing for the game to run
+}
+
 TEST(TrackBuilder, TheRoadIsStraightWhereItMustBeAndWindsOnlyInABend) {
   const Track t = Read(ReadText(kFixtures / "AllPieces.track"), "AllPieces.track");
   double most = 0;

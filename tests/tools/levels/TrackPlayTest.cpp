@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
+#include "app/AutoPlayer.h"
 #include "app/PlayRunFixture.h"
+#include "tools/levels/TrackLevel.h"
 #include "tools/levels/TrackPackage.h"
 
 namespace {
@@ -90,6 +93,31 @@ TEST(TrackPlay, TheBotWinsEveryPieceAsItPlanned) {
   const std::string planned = "a win, " + std::to_string(results[0]["score"].get<int>()) + " hearts x1 = " +
                               std::to_string(results[0]["payout"].get<int>());
   EXPECT_NE(run.text.find(planned), std::string::npos) << run.text;
+}
+
+TEST(TrackPlay, TheNearestPlacesATrackAllowsPlayAsPlannedAtAPhonesFrameRateToo) {
+  // The check plays at 100 frames a second; a phone at 60 walks further between frames. A kiss
+  // just in time for a gap and the line, gate pairs a step apart, and what stands just beyond a
+  // step: the bot's one plan is what the game pays at either rate.
+  struct Case {
+    const char* track;
+    long long payout;  // worked out in the track's comment
+  } cases[] = {{"KissesJustInTime", 3}, {"CloseRows", 2}, {"CoupleBeyondAStep", 1420}, {"QueenBeyondAStep", 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    cw::test::TrackPackage package;
+    const ProgramOutput built = package.Build({kSource + "/tests/fixtures/tracks/" + c.track + ".track"});
+    ASSERT_EQ(built.code, 0) << built.text;
+    cw::test::TempDir data;
+    cw::App app(cw::test::TrackLevelDesc(package.path(), data.path() / "data", true));
+    ASSERT_TRUE(app.started());
+    for (int frame = 0; frame < 20000 && !app.outcome(); ++frame) app.Frame(1.0f / 60);
+    ASSERT_TRUE(app.outcome());
+    EXPECT_TRUE(app.outcome()->won);
+    EXPECT_EQ(app.outcome()->payout, c.payout);
+    ASSERT_NE(app.autoPlayer(), nullptr);
+    EXPECT_EQ(app.autoPlayer()->replans(), 1);  // nothing went otherwise than planned
+  }
 }
 
 }  // namespace

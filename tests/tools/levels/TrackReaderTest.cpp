@@ -98,12 +98,26 @@ TEST(TrackReader, RefusesEachFaultWithItsMessage) {
       {"man 96 right\nman 99 1.5", {"tracks/T.track:5: man 99 1.5: on the same spot as man 96 (line 4)"}},
       {"gap 100 1\nman 110 left", {"tracks/T.track:5: man 110 left: on the same spot as gap 100 (line 4)"}},
       {"queen 100 10\nhigh 112 1", {"tracks/T.track:5: high 112 1: on the same spot as queen 100 (line 4)"}},
+      // The man kissed at his trigger joins some 9 units on: a crossing must not begin before.
+      {"man 50 left\ngap 55 1",
+       {"tracks/T.track:5: gap 55 1: too near after man 50 (line 4): the follower a kiss wins joins some 9 units after it, so "
+        "the crossing's trigger lies 9.5 beyond his trigger (from 56.5 on)"}},
+      {"man 50 left\ngap 56.5 1", {}},
+      {"couple 50 left\ngap 56 1", {"tracks/T.track:5: gap 56 1: too near after couple 50 (line 4): the follower a kiss wins "
+                                    "joins some 9 units after it, so the crossing's trigger lies 9.5 beyond his trigger (from 56.5 on)"}},
+      {"couple 50 left 2\ngap 55 1", {}},  // a duel's companions join as it is won
+      {"man 40 left\nhigh 53 1", {"tracks/T.track:5: high 53 1: too near after man 40 (line 4): the follower a kiss wins joins "
+                                  "some 9 units after it, so the crossing's trigger lies 9.5 beyond his trigger (from 54.5 on)"}},
+      {"man 40 left\nhigh 54.5 1", {}},
       {"theme dusk", {"tracks/T.track:4: theme dusk: theme is given twice (line 1)"}},
       {"hearts 21", {"tracks/T.track:4: hearts 21: hearts must be 0 to 20, not 21"}},
       {"hearts -1", {"tracks/T.track:4: hearts -1: hearts must be 0 to 20, not -1"}},
       {"queen 100 10 5", {"tracks/T.track:4: queen 100 10 5: her entourage must be 0 to 4, not 5"}},
       {"queen 100 0", {"tracks/T.track:4: queen 100 0: the queen's hearts must be 1 to 99, not 0"}},
       {"couple 100 left -1", {"tracks/T.track:4: couple 100 left -1: the woman's hearts must be 0 to 99, not -1"}},
+      {"hands-off", {}},
+      {"hands-off yes", {"tracks/T.track:4: hands-off yes: expected hands-off, with nothing after it"}},
+      {"hands-off\nhands-off", {"tracks/T.track:5: hands-off: hands-off is given twice (line 4)"}},
       {"\x01\x02 gate", {"tracks/T.track:4: line: not text (a control character)"}},
       {"gate 20 \xFF -1", {"tracks/T.track:4: line: not text (not UTF-8)"}},
       {"gate 20 \xC0\xAF -1", {"tracks/T.track:4: line: not text (not UTF-8)"}},
@@ -133,6 +147,11 @@ TEST(TrackReader, RefusesTheHeadEntriesFaults) {
         "tracks/T.track:1: finish: missing (a track needs theme, finish and row)",
         "tracks/T.track:1: row: missing (a track needs theme, finish and row)"}},
       {"theme meadow\nfinish 20\nrow 1", {"tracks/T.track:2: finish 20: the finish lies 30 to 5000 from her start"}},
+      // Her last kiss's follower must be with her at the line to climb the row.
+      {"theme meadow\nfinish 42\nrow 1\nman 40 left",
+       {"tracks/T.track:2: finish 42: too near after man 40 (line 4): the follower a kiss wins joins some 9 units after it, "
+        "so the line lies 9.5 beyond his trigger (from 43.8 on)"}},
+      {"theme meadow\nfinish 43.8\nrow 1\nman 40 left", {}},
       {"theme meadow\nfinish 200\nrow x3 x2", {"tracks/T.track:3: row x3 x2: the multipliers climb: x2 after x3"}},
       {"theme meadow\nfinish 200\nrow 1 2 3 4 5 6 7 8 9", {"tracks/T.track:3: row 1 2 3 4 5 6 7 8 9: expected row M... (1 to 8 multipliers)"}},
       {"theme meadow\nfinish 200\nrow x0", {"tracks/T.track:3: row x0: a multiplier must be 1 to 99, not 0"}},
@@ -179,6 +198,7 @@ TEST(TrackReader, ReadsAGoodTrackIntoTheModel) {
   EXPECT_EQ(t.characters[2].kind, Track::Kind::Queen);
   EXPECT_EQ(t.characters[2].hearts, 12);
   EXPECT_EQ(t.characters[2].entourage, 2);
+  EXPECT_FALSE(t.handsOff);  // the check fails a track that plays itself unless it says so
   // Crossings in road order, whatever the file's.
   ASSERT_EQ(t.crossings.size(), 2u);
   EXPECT_EQ(t.crossings[0].kind, Track::CrossingKind::Gap);
