@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -35,17 +36,27 @@ struct State {
   // A start on a thread of its own (StartInBackground): `starting` while it runs; whoever needs
   // the runtime joins it (under joinMutex, never under `mutex`, which the start takes at its end).
   bool starting = false;
+  // `starting` without the lock, for Starting(), which must not wait while the start holds it.
+  std::atomic<bool> startingNow{false};
   std::thread starter;
   std::mutex joinMutex;
   std::string startedFrom;  // logged by the thread that joins, so the log's order stays fixed
-  ~State() {
-    if (starter.joinable()) starter.join();
-  }
 };
 
+// Never destroyed: the starting thread may still use it while the process exits.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
+}
+
+// Registered by StartInBackground. Runs after the static objects made since then are gone; while
+// the JVM is still being created on its own thread the rest of the exit (the JVM's own
+// finalisers among it) is not safe, and waiting would cost the whole start, so the process ends
+// here with its status. Once the JVM is up the exit goes on as usual.
+void EndWithoutWaitingForTheStart(int status, void*) {
+  if (!S().startingNow.load()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 std::filesystem::path JavaHome(const JavaRuntimeOptions& options) {
@@ -212,7 +223,9 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
   if (s.tried || s.starter.joinable()) return;
   s.tried = true;
   s.starting = true;
+  s.startingNow = true;
   s.options = std::move(options);
+  on_exit(EndWithoutWaitingForTheStart, nullptr);
   s.starter = std::thread([&s] {
     const auto began = StartupTimings::Clock::now();
     JavaRuntimeOptions used;
@@ -235,6 +248,7 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
     }
     s.starting = false;
     StartupTimings::RecordSince("Java runtime, on its own thread", began);
+    s.startingNow = false;
   });
 }
 
@@ -281,6 +295,8 @@ bool JavaRuntime::IsRunning() {
   std::lock_guard lock(s.mutex);
   return s.vm != nullptr;
 }
+
+bool JavaRuntime::Starting() { return S().startingNow.load(); }
 
 bool JavaRuntime::Supported() { return true; }
 

@@ -36,7 +36,13 @@ class JavaRuntime {
   // (the JVM takes tens of milliseconds). The folders are these options'; properties set by
   // Configure or SetProperty meanwhile reach the JVM before anyone can call into it. The first
   // EnsureStarted, IsRunning or failure waits for it. Nothing happens once a start was tried.
+  // A process that ends while this start is still running does not wait for it (a JVM cannot be
+  // stopped half-made, nor left running beside the exit handlers): it flushes its streams and
+  // ends at once with its exit status.
   static void StartInBackground(JavaRuntimeOptions options);
+  // True while a start on its own thread has not finished; never waits. Callers that must not
+  // block (the frame thread) hold their Java calls back while it is true.
+  static bool Starting();
   // Starts the JVM when it has not been tried yet; true when one is running. A failed start
   // is not retried.
   static bool EnsureStarted();

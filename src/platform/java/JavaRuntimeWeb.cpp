@@ -40,6 +40,8 @@ bool JavaRuntime::EnsureStarted() {
 
 bool JavaRuntime::IsRunning() { return false; }
 
+bool JavaRuntime::Starting() { return false; }
+
 bool JavaRuntime::Supported() { return false; }
 
 std::string JavaRuntime::failure() { return S().failure; }
