@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowLoop.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/StartupTimings.h"
@@ -17,6 +18,7 @@ namespace {
 // With --timings: the phases, then the whole from the process's start.
 int Finish(int rc, const cw::CommandLine& cl) {
   if (cl.timings) {
+    engine::JavaRuntime::RecordTimingsOfAnUnfinishedStart();
     engine::StartupTimings::Record("process start to the end", engine::StartupTimings::MillisecondsSinceProcessStart());
     engine::StartupTimings::Print(std::cout);
   }

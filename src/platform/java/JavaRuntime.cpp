@@ -39,6 +39,7 @@ struct State {
   // `starting` without the lock, for Starting(), which must not wait while the start holds it.
   std::atomic<bool> startingNow{false};
   std::thread starter;
+  StartupTimings::Clock::time_point began;  // of the start on its own thread
   std::mutex joinMutex;
   std::string startedFrom;  // logged by the thread that joins, so the log's order stays fixed
 };
@@ -224,6 +225,7 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
   s.tried = true;
   s.starting = true;
   s.startingNow = true;
+  s.began = StartupTimings::Clock::now();
   s.options = std::move(options);
   on_exit(EndWithoutWaitingForTheStart, nullptr);
   s.starter = std::thread([&s] {
@@ -297,6 +299,14 @@ bool JavaRuntime::IsRunning() {
 }
 
 bool JavaRuntime::Starting() { return S().startingNow.load(); }
+
+void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {
+  State& s = S();
+  if (!s.startingNow.load()) return;
+  StartupTimings::RecordSince("Java runtime, on its own thread", s.began);
+  StartupTimings::Record("Java runtime, waited for", 0.0);
+  StartupTimings::RecordSince("Java runtime, still starting at the end", s.began);
+}
 
 bool JavaRuntime::Supported() { return true; }
 

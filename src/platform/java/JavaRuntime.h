@@ -43,6 +43,9 @@ class JavaRuntime {
   // True while a start on its own thread has not finished; never waits. Callers that must not
   // block (the frame thread) hold their Java calls back while it is true.
   static bool Starting();
+  // For --timings at the end of a run: when the start on its own thread is still running, records
+  // how long it has run so far, that nobody waited for it, and that it was not up.
+  static void RecordTimingsOfAnUnfinishedStart();
   // Starts the JVM when it has not been tried yet; true when one is running. A failed start
   // is not retried.
   static bool EnsureStarted();

@@ -42,6 +42,8 @@ bool JavaRuntime::IsRunning() { return false; }
 
 bool JavaRuntime::Starting() { return false; }
 
+void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {}
+
 bool JavaRuntime::Supported() { return false; }
 
 std::string JavaRuntime::failure() { return S().failure; }
