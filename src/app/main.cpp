@@ -8,6 +8,7 @@
 #include "app/PrefsCommand.h"
 #include "app/WindowLoop.h"
 #include "platform/java/JavaRuntime.h"
+#include "platform/window/Window.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/StartupTimings.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::StartupTimings::Record("process start to main", toMain);
+  if (!cl->headless) engine::Window::PrepareEnvironment();
   // The gallery starts no services, so it needs no Java.
   if (!cl->gallery) cw::App::StartJavaEarly(desc);
   if (!cl->script.empty()) {
