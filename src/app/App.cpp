@@ -120,7 +120,7 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   engine::StartupTimings::RecordSince("first scene", sceneStart);
 }
 
-void App::StartJavaEarly(const AppDesc& desc) {
+void App::StartJavaEarly(const AppDesc& desc, bool held) {
   // As the engine configures it (Engine::ConfigureJava); the settings' properties follow from
   // there and reach the JVM before the first call.
   engine::JavaRuntimeOptions java;
@@ -130,7 +130,7 @@ void App::StartJavaEarly(const AppDesc& desc) {
   java.warmClasses = {OrvAndroidBridge2::AndroidBridge};
   java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface,
                          OrvV4RPEventListener::kInterface};
-  engine::JavaRuntime::StartInBackground(std::move(java));
+  engine::JavaRuntime::StartInBackground(std::move(java), held);
 }
 
 App::~App() {

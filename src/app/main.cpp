@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
   }
   engine::StartupTimings::Record("process start to main", toMain);
   if (!cl->headless) engine::Window::PrepareEnvironment();
-  // The gallery starts no services, so it needs no Java.
-  if (!cl->gallery) cw::App::StartJavaEarly(desc);
+  // The gallery starts no services, so it needs no Java. A window's JVM waits for the first frame
+  // to be shown (WindowLoop releases it): its start would slow that frame by a fifth.
+  if (!cl->gallery) cw::App::StartJavaEarly(desc, /*held=*/!cl->headless);
   if (!cl->script.empty()) {
     desc.script = cw::InputScript::Load(cl->script, error);
     if (!desc.script) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -40,6 +41,10 @@ struct State {
   std::atomic<bool> startingNow{false};
   std::thread starter;
   StartupTimings::Clock::time_point began;  // of the start on its own thread
+  // A start held back (StartInBackground's `held`) waits on this until ReleaseStart.
+  std::mutex holdMutex;
+  std::condition_variable holdChanged;
+  bool held = false;
   std::mutex joinMutex;
   std::string startedFrom;  // logged by the thread that joins, so the log's order stays fixed
 };
@@ -207,9 +212,19 @@ void ReportStart(State& s) {
   s.startedFrom.clear();
 }
 
+void Release(State& s) {
+  {
+    std::lock_guard hold(s.holdMutex);
+    if (!s.held) return;
+    s.held = false;
+  }
+  s.holdChanged.notify_all();
+}
+
 void JoinStarter(State& s) {
   std::lock_guard join(s.joinMutex);
   if (!s.starter.joinable()) return;
+  Release(s);  // whoever needs the runtime now cannot wait for a later release
   const auto waited = StartupTimings::Clock::now();
   s.starter.join();
   StartupTimings::RecordSince("Java runtime, waited for", waited);
@@ -219,7 +234,7 @@ void JoinStarter(State& s) {
 
 }  // namespace
 
-void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
+void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool held) {
   State& s = S();
   std::lock_guard join(s.joinMutex);
   std::lock_guard lock(s.mutex);
@@ -229,9 +244,21 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
   s.startingNow = true;
   s.began = StartupTimings::Clock::now();
   s.options = std::move(options);
+  {
+    std::lock_guard hold(s.holdMutex);
+    s.held = held;
+  }
   on_exit(EndWithoutWaitingForTheStart, nullptr);
   s.starter = std::thread([&s] {
+    {
+      std::unique_lock hold(s.holdMutex);
+      s.holdChanged.wait(hold, [&s] { return !s.held; });
+    }
     const auto began = StartupTimings::Clock::now();
+    {
+      std::lock_guard lock(s.mutex);
+      s.began = began;
+    }
     JavaRuntimeOptions used;
     {
       std::lock_guard lock(s.mutex);
@@ -300,14 +327,21 @@ bool JavaRuntime::IsRunning() {
   return s.vm != nullptr;
 }
 
+void JavaRuntime::ReleaseStart() { Release(S()); }
+
 bool JavaRuntime::Starting() { return S().startingNow.load(); }
 
 void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {
   State& s = S();
   if (!s.startingNow.load()) return;
-  StartupTimings::RecordSince("Java runtime, on its own thread", s.began);
+  StartupTimings::Clock::time_point began;
+  {
+    std::lock_guard lock(s.mutex);
+    began = s.began;
+  }
+  StartupTimings::RecordSince("Java runtime, on its own thread", began);
   StartupTimings::Record("Java runtime, waited for", 0.0);
-  StartupTimings::RecordSince("Java runtime, still starting at the end", s.began);
+  StartupTimings::RecordSince("Java runtime, still starting at the end", began);
 }
 
 bool JavaRuntime::Supported() { return true; }

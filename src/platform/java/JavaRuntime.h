@@ -38,8 +38,12 @@ class JavaRuntime {
   // EnsureStarted, IsRunning or failure waits for it. Nothing happens once a start was tried.
   // A process that ends while this start is still running does not wait for it (a JVM cannot be
   // stopped half-made, nor left running beside the exit handlers): it flushes its streams and
-  // ends at once with its exit status.
-  static void StartInBackground(JavaRuntimeOptions options);
+  // ends at once with its exit status. `held`: the thread waits for ReleaseStart before it makes
+  // the JVM (a window's first frame goes first: the start's CPU and memory traffic would slow it);
+  // the calls are held back meanwhile as during the start, and EnsureStarted releases it at once.
+  static void StartInBackground(JavaRuntimeOptions options, bool held = false);
+  // Lets a held start begin; nothing otherwise.
+  static void ReleaseStart();
   // True while a start on its own thread has not finished; never waits. Callers that must not
   // block (the frame thread) hold their Java calls back while it is true.
   static bool Starting();
