@@ -12,7 +12,6 @@
 #include "ads/OrvNativeBridgeListener.h"
 #include "ads/OrvSDKListener2.h"
 #include "ads/OrvSdkProperties.h"
-#include "ads/OrvV4RPEventListener.h"
 #include "analytics/HollowmereSDK.h"
 #include "analytics/OrvConfigGetter.h"
 #include "app/AutoPlayer.h"
@@ -126,10 +125,10 @@ void App::StartJavaEarly(const AppDesc& desc, bool held) {
   engine::JavaRuntimeOptions java;
   if (!desc.packageDir.empty()) java.classFolder = desc.packageDir / "Java";
   java.properties["charmwalk.dataDir"] = desc.dataDir.string();
-  // What the services' first calls load: the ads SDK and the listeners the game hands it.
+  // What the services' first calls load: the ads SDK and the listeners the game hands it (the
+  // reward-packet listener is registered by nothing in the game).
   java.warmClasses = {OrvAndroidBridge2::AndroidBridge};
-  java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface,
-                         OrvV4RPEventListener::kInterface};
+  java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface};
   engine::JavaRuntime::StartInBackground(std::move(java), held);
 }
 

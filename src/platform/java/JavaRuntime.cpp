@@ -40,7 +40,11 @@ struct State {
   // `starting` without the lock, for Starting(), which must not wait while the start holds it.
   std::atomic<bool> startingNow{false};
   std::thread starter;
-  StartupTimings::Clock::time_point began;  // of the start on its own thread
+  // Under timingMutex (never held for long, unlike `mutex`): when the start on its own thread
+  // began, and whether it has recorded its time.
+  std::mutex timingMutex;
+  StartupTimings::Clock::time_point began;
+  bool timed = false;
   // A start held back (StartInBackground's `held`) waits on this until ReleaseStart.
   std::mutex holdMutex;
   std::condition_variable holdChanged;
@@ -242,7 +246,10 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool held) {
   s.tried = true;
   s.starting = true;
   s.startingNow = true;
-  s.began = StartupTimings::Clock::now();
+  {
+    std::lock_guard timing(s.timingMutex);
+    s.began = StartupTimings::Clock::now();
+  }
   s.options = std::move(options);
   {
     std::lock_guard hold(s.holdMutex);
@@ -256,7 +263,7 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool held) {
     }
     const auto began = StartupTimings::Clock::now();
     {
-      std::lock_guard lock(s.mutex);
+      std::lock_guard timing(s.timingMutex);
       s.began = began;
     }
     JavaRuntimeOptions used;
@@ -278,7 +285,11 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool held) {
       s.vm->DetachCurrentThread();
     }
     s.starting = false;
-    StartupTimings::RecordSince("Java runtime, on its own thread", began);
+    {
+      std::lock_guard timing(s.timingMutex);
+      StartupTimings::RecordSince("Java runtime, on its own thread", began);
+      s.timed = true;
+    }
     s.startingNow = false;
   });
 }
@@ -333,15 +344,11 @@ bool JavaRuntime::Starting() { return S().startingNow.load(); }
 
 void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {
   State& s = S();
-  if (!s.startingNow.load()) return;
-  StartupTimings::Clock::time_point began;
-  {
-    std::lock_guard lock(s.mutex);
-    began = s.began;
-  }
-  StartupTimings::RecordSince("Java runtime, on its own thread", began);
+  std::lock_guard timing(s.timingMutex);
+  if (!s.startingNow.load() || s.timed) return;
+  StartupTimings::RecordSince("Java runtime, on its own thread", s.began);
   StartupTimings::Record("Java runtime, waited for", 0.0);
-  StartupTimings::RecordSince("Java runtime, still starting at the end", began);
+  StartupTimings::RecordSince("Java runtime, still starting at the end", s.began);
 }
 
 bool JavaRuntime::Supported() { return true; }
