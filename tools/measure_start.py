@@ -33,7 +33,9 @@ CASES = {
 
 
 def run(binary, args, env, tmp):
+    # A fresh data folder each time: a kept one would start the bot on the level after its last win.
     data = os.path.join(tmp, "data")
+    shutil.rmtree(data, ignore_errors=True)
     cmd = [binary] + [a.format(tmp=tmp) for a in args] + ["--data-dir", data]
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
