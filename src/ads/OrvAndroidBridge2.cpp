@@ -1,5 +1,8 @@
 #include "ads/OrvAndroidBridge2.h"
 
+#include <type_traits>
+
+#include "ads/AdsMainThreadQueue.h"
 #include "ads/OrvSDKListener2.h"
 #include "platform/java/AndroidJavaClass.h"
 #include "platform/java/AndroidJavaProxy.h"
@@ -15,17 +18,71 @@ namespace {
 
 void LogFailure(const engine::JavaException& e) { Log::Error(std::string("orv AndroidBridge not exit ") + e.stackTrace()); }
 
+// The listener among a call's arguments, if any.
+const engine::AndroidJavaProxy* ProxyIn() { return nullptr; }
+template <class A, class... Rest>
+const engine::AndroidJavaProxy* ProxyIn(const A& a, const Rest&... rest) {
+  if constexpr (std::is_convertible_v<A, const engine::AndroidJavaProxy*>) {
+    return a;
+  } else {
+    return ProxyIn(rest...);
+  }
+}
+
 }  // namespace
 
 OrvAndroidBridge2::OrvAndroidBridge2() {
   Log::Info("orv create");
-  if (JavaClass() && !_listener2) {
+  // While the runtime starts, the class is found once it is up; the registration waits in line.
+  if ((RuntimeStarting() || JavaClass()) && !_listener2) {
     _listener2 = std::make_unique<OrvSDKListener2>();
     SetListener();
   }
 }
 
+// Waiting calls go unrun: the runtime is not up and nothing can wait for it now.
 OrvAndroidBridge2::~OrvAndroidBridge2() = default;
+
+bool OrvAndroidBridge2::RuntimeStarting() { return engine::JavaRuntime::Supported() && engine::JavaRuntime::Starting(); }
+
+void OrvAndroidBridge2::Enqueue(const engine::AndroidJavaProxy* proxy, std::function<void()> run) {
+  queued_.push_back({proxy, std::move(run)});
+  if (!running_) PollEachFrame();
+}
+
+// Once a frame through the ads step's queue, until the waiting calls have run.
+void OrvAndroidBridge2::PollEachFrame() {
+  if (pollPosted_) return;
+  pollPosted_ = true;
+  AdsMainThreadQueue::Post([this, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.expired()) return;
+    pollPosted_ = false;
+    if (!RunQueuedCalls()) PollEachFrame();
+  });
+}
+
+bool OrvAndroidBridge2::RunQueuedCalls() {
+  if (running_) return false;
+  if (queued_.empty()) return true;
+  if (RuntimeStarting()) return false;
+  running_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{running_};
+  // A call may lead to another (a listener answering at once): it joins the end and runs in turn.
+  while (!queued_.empty()) {
+    QueuedCall call = std::move(queued_.front());
+    queued_.pop_front();
+    call.run();
+  }
+  return true;
+}
+
+void OrvAndroidBridge2::Forget(const engine::AndroidJavaProxy* proxy) {
+  if (!proxy) return;
+  std::erase_if(queued_, [proxy](const QueuedCall& c) { return c.proxy == proxy; });
+}
 
 engine::AndroidJavaClass* OrvAndroidBridge2::JavaClass() {
   if (_androidJavaClass) return _androidJavaClass.get();
@@ -44,8 +101,12 @@ engine::AndroidJavaClass* OrvAndroidBridge2::JavaClass() {
   return _androidJavaClass.get();
 }
 
+// The calls with an answer are the readiness queries and the user id: an SDK still starting has
+// nothing ready and no user yet.
 template <class R, class... Args>
 R OrvAndroidBridge2::Call(const char* method, R fallback, const Args&... args) {
+  if (RuntimeStarting()) return fallback;
+  RunQueuedCalls();
   engine::AndroidJavaClass* cls = JavaClass();
   if (!cls) return fallback;
   try {
@@ -58,6 +119,16 @@ R OrvAndroidBridge2::Call(const char* method, R fallback, const Args&... args) {
 
 template <class... Args>
 void OrvAndroidBridge2::CallVoid(const char* method, const Args&... args) {
+  if (running_ || RuntimeStarting()) {
+    Enqueue(ProxyIn(args...), [this, method, args...] { CallVoidNow(method, args...); });
+    return;
+  }
+  RunQueuedCalls();
+  CallVoidNow(method, args...);
+}
+
+template <class... Args>
+void OrvAndroidBridge2::CallVoidNow(const char* method, const Args&... args) {
   engine::AndroidJavaClass* cls = JavaClass();
   if (!cls) return;
   try {

@@ -91,6 +91,8 @@ void OrvWrapper::loadNative() {
     // The old listener is detached as it goes, and what it already handed to the frame thread
     // checks the load it belongs to, so a late notification of an earlier load does nothing.
     const int load = ++S().nativeLoad;
+    // A load still waiting for the Java runtime goes with its listener; its answers would be stale.
+    bridge.Forget(S().nativeListener.get());
     S().nativeListener = std::make_unique<OrvNativeBridgeListener>(
         [load] {
           if (load == S().nativeLoad) Bridge().RenderNativeAd();
@@ -142,6 +144,10 @@ std::string OrvWrapper::GetUserId() { return Bridge().GetUserId(); }
 
 void OrvWrapper::Reset() {
   State& s = S();
+  if (s.bridge && s.bridge->queuedCalls() > 0) {
+    engine::Log::Warning("orv: " + std::to_string(s.bridge->queuedCalls()) +
+                         " SDK calls dropped: the Java runtime was not up before the game ended");
+  }
   s.nativeListener.reset();
   s.rpListener.reset();
   s.bridge.reset();

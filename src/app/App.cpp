@@ -12,7 +12,6 @@
 #include "ads/OrvNativeBridgeListener.h"
 #include "ads/OrvSDKListener2.h"
 #include "ads/OrvSdkProperties.h"
-#include "ads/OrvV4RPEventListener.h"
 #include "analytics/HollowmereSDK.h"
 #include "analytics/OrvConfigGetter.h"
 #include "app/AutoPlayer.h"
@@ -120,17 +119,17 @@ App::App(AppDesc desc) : desc_(std::move(desc)) {
   engine::StartupTimings::RecordSince("first scene", sceneStart);
 }
 
-void App::StartJavaEarly(const AppDesc& desc) {
+void App::StartJavaEarly(const AppDesc& desc, bool held) {
   // As the engine configures it (Engine::ConfigureJava); the settings' properties follow from
   // there and reach the JVM before the first call.
   engine::JavaRuntimeOptions java;
   if (!desc.packageDir.empty()) java.classFolder = desc.packageDir / "Java";
   java.properties["charmwalk.dataDir"] = desc.dataDir.string();
-  // What the services' first calls load: the ads SDK and the listeners the game hands it.
+  // What the services' first calls load: the ads SDK and the listeners the game hands it (the
+  // reward-packet listener is registered by nothing in the game).
   java.warmClasses = {OrvAndroidBridge2::AndroidBridge};
-  java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface,
-                         OrvV4RPEventListener::kInterface};
-  engine::JavaRuntime::StartInBackground(std::move(java));
+  java.warmInterfaces = {OrvSDKListener2::kInterface, OrvNativeBridgeListener::kInterface};
+  engine::JavaRuntime::StartInBackground(std::move(java), held);
 }
 
 App::~App() {

@@ -87,8 +87,9 @@ class App {
   // The device language from LC_ALL / LC_MESSAGES / LANG.
   static std::string SystemLanguageFromEnvironment();
   // Begins the Java runtime's start on a thread of its own, with the folders this run's engine
-  // will give it, so the window and the package load beside it; the first call into Java waits.
-  static void StartJavaEarly(const AppDesc& desc);
+  // will give it, so the package and the first scene load beside it (the ads bridge holds its
+  // calls until it is up). `held`: it waits for JavaRuntime::ReleaseStart (a window's first frame).
+  static void StartJavaEarly(const AppDesc& desc, bool held = false);
 
  private:
   void WatchLevelEnd();

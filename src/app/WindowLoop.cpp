@@ -11,6 +11,7 @@
 #include "app/TrackErrorBanner.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
@@ -161,6 +162,8 @@ int WindowLoop::Run(const AppDesc& appDesc, const WindowLoopDesc& desc) {
       }
     }
     window->Swap();
+    // The first frame is up: the Java runtime may start now (main held it back).
+    if (i == 0) engine::JavaRuntime::ReleaseStart();
     // Pace to the target frame rate when vsync does not (or runs faster).
     const int fps = engine::Application::targetFrameRate();
     if (!capture && fps > 0) {

@@ -10,6 +10,8 @@
 #include "app/TrackPlay.h"
 #include "app/WindowLoop.h"
 #include "platform/app/Application.h"
+#include "platform/java/JavaRuntime.h"
+#include "platform/window/Window.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/StartupTimings.h"
@@ -20,6 +22,7 @@ namespace {
 // With --timings: the phases, then the whole from the process's start.
 int Finish(int rc, const cw::CommandLine& cl) {
   if (cl.timings) {
+    engine::JavaRuntime::RecordTimingsOfAnUnfinishedStart();
     engine::StartupTimings::Record("process start to the end", engine::StartupTimings::MillisecondsSinceProcessStart());
     engine::StartupTimings::Print(std::cout);
   }
@@ -151,8 +154,10 @@ int main(int argc, char** argv) {
     if (cl->dataDir.empty()) desc.dataDir = track->dataDir();
   }
   engine::StartupTimings::Record("process start to main", toMain);
-  // The gallery starts no services, so it needs no Java.
-  if (!cl->gallery) cw::App::StartJavaEarly(desc);
+  if (!cl->headless) engine::Window::PrepareEnvironment();
+  // The gallery starts no services, so it needs no Java. A window's JVM waits for the first frame
+  // to be shown (WindowLoop releases it): its start would slow that frame by a fifth.
+  if (!cl->gallery) cw::App::StartJavaEarly(desc, /*held=*/!cl->headless);
   if (!cl->script.empty()) {
     desc.script = cw::InputScript::Load(cl->script, error);
     if (!desc.script) {

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -9,13 +8,20 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/log/Log.h"
 
 namespace engine {
 namespace {
+
+// SDL_mixer's functions, once the output has opened (OpenSystem loads them); every use of them is
+// behind State::system.
+const MixerLibrary* g_mixer = nullptr;
+const MixerLibrary& Mix() { return *g_mixer; }
 
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
@@ -62,10 +68,10 @@ int PitchKey(float pitch) { return static_cast<int>(std::lround(std::clamp(pitch
 
 void FreeChunk(Chunk& c) {
   if (!c.chunk) return;
-  const int n = Mix_AllocateChannels(-1);
+  const int n = Mix().AllocateChannels(-1);
   for (int ch = 0; ch < n; ++ch)
-    if (Mix_GetChunk(ch) == c.chunk) Mix_HaltChannel(ch);
-  Mix_FreeChunk(c.chunk);
+    if (Mix().GetChunk(ch) == c.chunk) Mix().HaltChannel(ch);
+  Mix().FreeChunk(c.chunk);
   c.chunk = nullptr;
 }
 
@@ -140,7 +146,7 @@ Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch) {
     }
     c.buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(bytes)));
   }
-  c.chunk = Mix_QuickLoad_RAW(c.buffer.data(), static_cast<Uint32>(c.buffer.size()));
+  c.chunk = Mix().QuickLoad_RAW(c.buffer.data(), static_cast<Uint32>(c.buffer.size()));
   return c.chunk;
 }
 
@@ -175,15 +181,15 @@ void FadeEffect(int, void* stream, int len, void* udata) {
 // A free channel for a new voice, its old fade (if any) taken off first, or -1.
 int FreeChannel() {
   State& s = S();
-  int ch = Mix_GroupAvailable(-1);
+  int ch = Mix().GroupAvailable(-1);
   if (ch < 0 && static_cast<int>(s.channelSerial.size()) < kMaxChannels) {
     // Every channel busy: a burst of effects; give the mixer more.
-    s.channelSerial.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(s.channelSerial.size()) * 2)), 0);
-    ch = Mix_GroupAvailable(-1);
+    s.channelSerial.resize(static_cast<size_t>(Mix().AllocateChannels(static_cast<int>(s.channelSerial.size()) * 2)), 0);
+    ch = Mix().GroupAvailable(-1);
   }
   if (ch < 0 || ch >= static_cast<int>(s.channelSerial.size())) return -1;
   if (s.fading[ch]) {
-    Mix_UnregisterEffect(ch, FadeEffect);
+    Mix().UnregisterEffect(ch, FadeEffect);
     s.fading[ch] = false;
   }
   return ch;
@@ -197,17 +203,24 @@ bool OpenSystem() {
     Log::Info(std::string("Audio: no audio output (") + SDL_GetError() + "); the game is silent");
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Info(std::string("Audio: cannot open the audio output (") + Mix_GetError() + "); the game is silent");
+  std::string why;
+  g_mixer = MixerLibrary::Get(why);
+  if (!g_mixer) {
+    Log::Info("Audio: cannot load SDL_mixer (" + why + "); the game is silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  if (Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Info(std::string("Audio: cannot open the audio output (") + SDL_GetError() + "); the game is silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   int channels = 0;
-  Mix_QuerySpec(&s.rate, &s.format, &channels);
+  Mix().QuerySpec(&s.rate, &s.format, &channels);
   s.channels = channels;
   const char* driver = SDL_GetCurrentAudioDriver();
   s.driver = driver ? driver : "unknown";
-  s.channelSerial.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+  s.channelSerial.assign(static_cast<size_t>(Mix().AllocateChannels(kInitialChannels)), 0);
   s.fadeFrames = std::max(1, s.rate * kFadeMs / 1000);
   s.system = true;
   Log::Info("Audio: " + AudioDevice::description());
@@ -228,10 +241,10 @@ void AudioDevice::Close() {
   State& s = S();
   if (!s.open) return;
   if (s.system) {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     for (auto& [id, byPitch] : s.chunks)
       for (auto& [key, c] : byPitch) FreeChunk(c);
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   s = State{};
@@ -256,8 +269,8 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, float pitch, bool lo
   if (!chunk) return v;
   const int free = FreeChannel();
   // The volume first: the mixer may start the channel before this function returns.
-  if (free >= 0) Mix_Volume(free, MixVolume(volume));
-  const int ch = free >= 0 ? Mix_PlayChannel(free, chunk, loop ? -1 : 0) : -1;
+  if (free >= 0) Mix().Volume(free, MixVolume(volume));
+  const int ch = free >= 0 ? Mix().PlayChannel(free, chunk, loop ? -1 : 0) : -1;
   if (ch < 0 || ch >= static_cast<int>(s.channelSerial.size())) return v;
   s.channelSerial[ch] = v.serial;
   v.channel = ch;
@@ -269,33 +282,33 @@ void AudioDevice::Stop(Voice voice) {
   State& s = S();
   const int ch = voice.channel;
   s.channelSerial[ch] = 0;
-  if (s.format != AUDIO_S16SYS || Mix_Playing(ch) == 0 || Mix_Paused(ch) != 0) {
-    Mix_HaltChannel(ch);
+  if (s.format != AUDIO_S16SYS || Mix().Playing(ch) == 0 || Mix().Paused(ch) != 0) {
+    Mix().HaltChannel(ch);
     return;
   }
   // Faded out by the mixer, then halted; the channel is not free for a new voice until then.
   FadeLeft()[ch].store(s.fadeFrames, std::memory_order_relaxed);
-  if (!s.fading[ch]) s.fading[ch] = Mix_RegisterEffect(ch, FadeEffect, nullptr, &FadeLeft()[ch]) != 0;
+  if (!s.fading[ch]) s.fading[ch] = Mix().RegisterEffect(ch, FadeEffect, nullptr, &FadeLeft()[ch]) != 0;
   if (!s.fading[ch]) {
-    Mix_HaltChannel(ch);
+    Mix().HaltChannel(ch);
     return;
   }
-  Mix_ExpireChannel(ch, kFadeMs + 2);
+  Mix().ExpireChannel(ch, kFadeMs + 2);
 }
 
 void AudioDevice::Pause(Voice voice) {
-  if (Owns(voice)) Mix_Pause(voice.channel);
+  if (Owns(voice)) Mix().Pause(voice.channel);
 }
 
 void AudioDevice::Resume(Voice voice) {
-  if (Owns(voice)) Mix_Resume(voice.channel);
+  if (Owns(voice)) Mix().Resume(voice.channel);
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
-  if (Owns(voice)) Mix_Volume(voice.channel, MixVolume(volume));
+  if (Owns(voice)) Mix().Volume(voice.channel, MixVolume(volume));
 }
 
-bool AudioDevice::IsSounding(Voice voice) { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioDevice::IsSounding(Voice voice) { return Owns(voice) && Mix().Playing(voice.channel) != 0; }
 
 void AudioDevice::ForgetClip(int clipInstanceId) {
   State& s = S();

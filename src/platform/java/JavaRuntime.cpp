@@ -4,6 +4,8 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -35,17 +37,36 @@ struct State {
   // A start on a thread of its own (StartInBackground): `starting` while it runs; whoever needs
   // the runtime joins it (under joinMutex, never under `mutex`, which the start takes at its end).
   bool starting = false;
+  // `starting` without the lock, for Starting(), which must not wait while the start holds it.
+  std::atomic<bool> startingNow{false};
   std::thread starter;
+  // Under timingMutex (never held for long, unlike `mutex`): when the start on its own thread
+  // began, and whether it has recorded its time.
+  std::mutex timingMutex;
+  StartupTimings::Clock::time_point began;
+  bool timed = false;
+  // A start held back (StartInBackground's `held`) waits on this until ReleaseStart.
+  std::mutex holdMutex;
+  std::condition_variable holdChanged;
+  bool held = false;
   std::mutex joinMutex;
   std::string startedFrom;  // logged by the thread that joins, so the log's order stays fixed
-  ~State() {
-    if (starter.joinable()) starter.join();
-  }
 };
 
+// Never destroyed: the starting thread may still use it while the process exits.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
+}
+
+// Registered by StartInBackground. Runs after the static objects made since then are gone; while
+// the JVM is still being created on its own thread the rest of the exit (the JVM's own
+// finalisers among it) is not safe, and waiting would cost the whole start, so the process ends
+// here with its status. Once the JVM is up the exit goes on as usual.
+void EndWithoutWaitingForTheStart(int status, void*) {
+  if (!S().startingNow.load()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 std::filesystem::path JavaHome(const JavaRuntimeOptions& options) {
@@ -131,7 +152,9 @@ bool Start(State& s, const JavaRuntimeOptions& runtime) {
   // collection, so the process's resident memory would creep by some 20 MB in a long run.
   texts.push_back("-Xmn1m");
   texts.push_back("-XX:+UseSerialGC");
-  texts.push_back("-XX:TieredStopAtLevel=1");
+  // Interpreted only: the Java side is a thin stand-in called a few times a level, and the JIT's
+  // compiles of the start's own code cost more CPU than they ever save (7 % of a bot's level).
+  texts.push_back("-Xint");
   std::vector<JavaVMOption> options(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) options[i].optionString = texts[i].data();
   JavaVMInitArgs args{};
@@ -193,9 +216,19 @@ void ReportStart(State& s) {
   s.startedFrom.clear();
 }
 
+void Release(State& s) {
+  {
+    std::lock_guard hold(s.holdMutex);
+    if (!s.held) return;
+    s.held = false;
+  }
+  s.holdChanged.notify_all();
+}
+
 void JoinStarter(State& s) {
   std::lock_guard join(s.joinMutex);
   if (!s.starter.joinable()) return;
+  Release(s);  // whoever needs the runtime now cannot wait for a later release
   const auto waited = StartupTimings::Clock::now();
   s.starter.join();
   StartupTimings::RecordSince("Java runtime, waited for", waited);
@@ -205,16 +238,34 @@ void JoinStarter(State& s) {
 
 }  // namespace
 
-void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
+void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool held) {
   State& s = S();
   std::lock_guard join(s.joinMutex);
   std::lock_guard lock(s.mutex);
   if (s.tried || s.starter.joinable()) return;
   s.tried = true;
   s.starting = true;
+  s.startingNow = true;
+  {
+    std::lock_guard timing(s.timingMutex);
+    s.began = StartupTimings::Clock::now();
+  }
   s.options = std::move(options);
+  {
+    std::lock_guard hold(s.holdMutex);
+    s.held = held;
+  }
+  on_exit(EndWithoutWaitingForTheStart, nullptr);
   s.starter = std::thread([&s] {
+    {
+      std::unique_lock hold(s.holdMutex);
+      s.holdChanged.wait(hold, [&s] { return !s.held; });
+    }
     const auto began = StartupTimings::Clock::now();
+    {
+      std::lock_guard timing(s.timingMutex);
+      s.began = began;
+    }
     JavaRuntimeOptions used;
     {
       std::lock_guard lock(s.mutex);
@@ -234,7 +285,12 @@ void JavaRuntime::StartInBackground(JavaRuntimeOptions options) {
       s.vm->DetachCurrentThread();
     }
     s.starting = false;
-    StartupTimings::RecordSince("Java runtime, on its own thread", began);
+    {
+      std::lock_guard timing(s.timingMutex);
+      StartupTimings::RecordSince("Java runtime, on its own thread", began);
+      s.timed = true;
+    }
+    s.startingNow = false;
   });
 }
 
@@ -280,6 +336,19 @@ bool JavaRuntime::IsRunning() {
   JoinStarter(s);
   std::lock_guard lock(s.mutex);
   return s.vm != nullptr;
+}
+
+void JavaRuntime::ReleaseStart() { Release(S()); }
+
+bool JavaRuntime::Starting() { return S().startingNow.load(); }
+
+void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {
+  State& s = S();
+  std::lock_guard timing(s.timingMutex);
+  if (!s.startingNow.load() || s.timed) return;
+  StartupTimings::RecordSince("Java runtime, on its own thread", s.began);
+  StartupTimings::Record("Java runtime, waited for", 0.0);
+  StartupTimings::RecordSince("Java runtime, still starting at the end", s.began);
 }
 
 bool JavaRuntime::Supported() { return true; }

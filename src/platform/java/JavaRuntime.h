@@ -36,7 +36,20 @@ class JavaRuntime {
   // (the JVM takes tens of milliseconds). The folders are these options'; properties set by
   // Configure or SetProperty meanwhile reach the JVM before anyone can call into it. The first
   // EnsureStarted, IsRunning or failure waits for it. Nothing happens once a start was tried.
-  static void StartInBackground(JavaRuntimeOptions options);
+  // A process that ends while this start is still running does not wait for it (a JVM cannot be
+  // stopped half-made, nor left running beside the exit handlers): it flushes its streams and
+  // ends at once with its exit status. `held`: the thread waits for ReleaseStart before it makes
+  // the JVM (a window's first frame goes first: the start's CPU and memory traffic would slow it);
+  // the calls are held back meanwhile as during the start, and EnsureStarted releases it at once.
+  static void StartInBackground(JavaRuntimeOptions options, bool held = false);
+  // Lets a held start begin; nothing otherwise.
+  static void ReleaseStart();
+  // True while a start on its own thread has not finished; never waits. Callers that must not
+  // block (the frame thread) hold their Java calls back while it is true.
+  static bool Starting();
+  // For --timings at the end of a run: when the start on its own thread is still running, records
+  // how long it has run so far, that nobody waited for it, and that it was not up.
+  static void RecordTimingsOfAnUnfinishedStart();
   // Starts the JVM when it has not been tried yet; true when one is running. A failed start
   // is not retried.
   static bool EnsureStarted();

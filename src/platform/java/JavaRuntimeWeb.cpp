@@ -24,7 +24,9 @@ void JavaRuntime::Configure(JavaRuntimeOptions options) { S().options = std::mov
 
 // Nothing to start beside the window: the options are kept, and the first use says why there is
 // no runtime.
-void JavaRuntime::StartInBackground(JavaRuntimeOptions options) { S().options = std::move(options); }
+void JavaRuntime::StartInBackground(JavaRuntimeOptions options, bool) { S().options = std::move(options); }
+
+void JavaRuntime::ReleaseStart() {}
 
 void JavaRuntime::SetProperty(const std::string& key, const std::string& value) { S().options.properties[key] = value; }
 
@@ -39,6 +41,10 @@ bool JavaRuntime::EnsureStarted() {
 }
 
 bool JavaRuntime::IsRunning() { return false; }
+
+bool JavaRuntime::Starting() { return false; }
+
+void JavaRuntime::RecordTimingsOfAnUnfinishedStart() {}
 
 bool JavaRuntime::Supported() { return false; }
 

@@ -7,10 +7,16 @@
 #include <memory>
 #include <mutex>
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
+
+// libcurl's functions; only reached once Submit has loaded it.
+const CurlLibrary& Curl() {
+  std::string unused;
+  return *CurlLibrary::Get(unused);
+}
 
 // One transfer on the curl multi handle.
 struct Job {
@@ -22,8 +28,8 @@ struct Job {
   bool tooLarge = false;
 
   ~Job() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) Curl().easy_cleanup(easy);
+    if (headers) Curl().slist_free_all(headers);
   }
 };
 
@@ -67,52 +73,52 @@ std::unique_ptr<Job> MakeJob(HttpWorker::Id id, WebRequest::Transfer transfer) {
   job->id = id;
   job->transfer = std::move(transfer);
   WebRequest::Transfer& t = job->transfer;
-  CURL* e = job->easy = curl_easy_init();
+  CURL* e = job->easy = Curl().easy_init();
   if (!e) return job;
-  curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorBuffer);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.timeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(WebRequest::kMaxResponseBytes));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, job.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+  Curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorBuffer);
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.timeoutSeconds));
+  Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(WebRequest::kMaxResponseBytes));
+  Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+  Curl().easy_setopt(e, CURLOPT_HEADERDATA, job.get());
+  Curl().easy_setopt(e, CURLOPT_PRIVATE, job.get());
   for (const auto& [name, value] : t.headers) {
-    job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
+    job->headers = Curl().slist_append(job->headers, (name + ": " + value).c_str());
   }
   // No "Expect: 100-continue" round trip before a body.
-  job->headers = curl_slist_append(job->headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
+  job->headers = Curl().slist_append(job->headers, "Expect:");
+  Curl().easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
   if (t.method == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+    Curl().easy_setopt(e, CURLOPT_POST, 1L);
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
   return job;
 }
 
 void Finish(Job& job, CURLcode code) {
   WebRequest::Transfer& t = job.transfer;
-  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
+  Curl().easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
   if (code == CURLE_OK) return;
   t.transportFailed = true;
   if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     t.error = "Response larger than " + std::to_string(WebRequest::kMaxResponseBytes) + " bytes";
   } else {
-    t.error = job.errorBuffer[0] ? std::string(curl_easy_strerror(code)) + ": " + job.errorBuffer
-                                 : std::string(curl_easy_strerror(code));
+    t.error = job.errorBuffer[0] ? std::string(Curl().easy_strerror(code)) + ": " + job.errorBuffer
+                                 : std::string(Curl().easy_strerror(code));
   }
   t.data.clear();
 }
@@ -127,14 +133,14 @@ HttpWorker& HttpWorker::Instance() {
 HttpWorker::~HttpWorker() { Shutdown(); }
 
 HttpWorker::Id HttpWorker::Submit(WebRequest::Transfer transfer) {
-  static std::once_flag curlInit;
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::string why;
+  const CurlLibrary* curl = CurlLibrary::Get(why);
   std::lock_guard lock(mutex_);
   const Id id = nextId_++;
-  if (!thread_.joinable() && !multi_) multi_ = curl_multi_init();
+  if (curl && !thread_.joinable() && !multi_) multi_ = curl->multi_init();
   if (!multi_) {
     transfer.transportFailed = true;
-    transfer.error = "Cannot start the HTTP transport";
+    transfer.error = curl ? "Cannot start the HTTP transport" : "Cannot start the HTTP transport: " + why;
     finished_.emplace_back(id, std::move(transfer));
     return id;
   }
@@ -143,7 +149,7 @@ HttpWorker::Id HttpWorker::Submit(WebRequest::Transfer transfer) {
     stop_ = false;
     thread_ = std::thread([this] { Loop(); });
   } else if (multi_) {
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    Curl().multi_wakeup(static_cast<CURLM*>(multi_));
   }
   return id;
 }
@@ -158,12 +164,12 @@ void HttpWorker::Shutdown() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
     thread = std::move(thread_);
   }
   if (thread.joinable()) thread.join();
   std::lock_guard lock(mutex_);
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
   multi_ = nullptr;
   queued_.clear();
   finished_.clear();
@@ -194,7 +200,7 @@ void HttpWorker::Loop() {
     }
     for (auto& [id, transfer] : incoming) {
       auto job = MakeJob(id, std::move(transfer));
-      if (!job->easy || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+      if (!job->easy || Curl().multi_add_handle(multi, job->easy) != CURLM_OK) {
         job->transfer.transportFailed = true;
         job->transfer.error = "Cannot start the HTTP transfer";
         std::lock_guard lock(mutex_);
@@ -206,14 +212,14 @@ void HttpWorker::Loop() {
       jobs.push_back(std::move(job));
     }
     int active = 0;
-    curl_multi_perform(multi, &active);
+    Curl().multi_perform(multi, &active);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* done = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &done);
+      Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &done);
       const CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      Curl().multi_remove_handle(multi, msg->easy_handle);
       auto it = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.get() == done; });
       if (it == jobs.end()) continue;
       Finish(**it, code);
@@ -223,9 +229,9 @@ void HttpWorker::Loop() {
       jobs.erase(it);
       if (queued_.empty() && running_ == 0) idle_.notify_all();
     }
-    curl_multi_poll(multi, nullptr, 0, jobs.empty() ? 1000 : 100, nullptr);
+    Curl().multi_poll(multi, nullptr, 0, jobs.empty() ? 1000 : 100, nullptr);
   }
-  for (auto& job : jobs) curl_multi_remove_handle(multi, job->easy);
+  for (auto& job : jobs) Curl().multi_remove_handle(multi, job->easy);
   jobs.clear();
 }
 

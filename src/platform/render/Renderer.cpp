@@ -107,6 +107,9 @@ bool Renderer::SaveScreenshot(const std::string& file, int width, int height, st
   // Encoded in memory and written by the one file write, so a full disk or a file-size limit is
   // an error rather than a truncated picture.
   std::string png;
+  // One filter for every row (each neighbour's difference): trying all five per row took longer
+  // than packing the frame.
+  stbi_write_force_png_filter = 1;
   auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
   if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) {
     error = "cannot encode " + file;

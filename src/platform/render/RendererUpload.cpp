@@ -1,5 +1,7 @@
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,64 @@
 namespace engine {
 
 using namespace render_detail;
+
+namespace {
+
+// The mipmaps are made here rather than by glGenerateMipmap: a software driver (llvmpipe) compiles
+// a blit shader for that at its first use, some 20 ms of the first frame. Each level is filtered
+// from the one above as the drivers' blit does it: each texel samples its centre bilinearly (for
+// an even size, the mean of 2x2 texels; an odd size leans the samples across). The scratch levels
+// are kept, so a later upload allocates nothing.
+struct MipTap {
+  int i0, i1;
+  float f;  // the weight of i1
+};
+
+void Taps(int from, int to, std::vector<MipTap>& taps) {
+  taps.resize(static_cast<size_t>(to));
+  const float scale = static_cast<float>(from) / static_cast<float>(to);
+  for (int i = 0; i < to; ++i) {
+    const float u = std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(from - 1));
+    const int i0 = static_cast<int>(u);
+    taps[static_cast<size_t>(i)] = {i0, std::min(i0 + 1, from - 1), u - static_cast<float>(i0)};
+  }
+}
+
+void UploadMipLevels(int width, int height, const std::uint8_t* pixels) {
+  static std::vector<std::uint8_t> even, odd;
+  static std::vector<MipTap> xs, ys;
+  const std::uint8_t* src = pixels;
+  int w = width, h = height;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<std::uint8_t>& dst = level % 2 ? odd : even;
+    dst.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    Taps(w, nw, xs);
+    Taps(h, nh, ys);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < nh; ++y) {
+      const MipTap ty = ys[static_cast<size_t>(y)];
+      const std::uint8_t* r0 = src + static_cast<size_t>(ty.i0) * stride;
+      const std::uint8_t* r1 = src + static_cast<size_t>(ty.i1) * stride;
+      std::uint8_t* out = dst.data() + static_cast<size_t>(y) * static_cast<size_t>(nw) * 4;
+      for (int x = 0; x < nw; ++x) {
+        const MipTap tx = xs[static_cast<size_t>(x)];
+        const size_t a = static_cast<size_t>(tx.i0) * 4, b = static_cast<size_t>(tx.i1) * 4;
+        for (size_t c = 0; c < 4; ++c) {
+          const float top = static_cast<float>(r0[a + c]) + tx.f * (static_cast<float>(r0[b + c]) - static_cast<float>(r0[a + c]));
+          const float bottom = static_cast<float>(r1[a + c]) + tx.f * (static_cast<float>(r1[b + c]) - static_cast<float>(r1[a + c]));
+          out[static_cast<size_t>(x) * 4 + c] = static_cast<std::uint8_t>(top + ty.f * (bottom - top) + 0.5f);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src = dst.data();
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
 
 GpuMesh* Renderer::Impl::Upload(Mesh& mesh) {
   auto* gpu = static_cast<GpuMesh*>(mesh.gpu.get());
@@ -96,7 +156,8 @@ GLuint Renderer::Impl::TextureOf(Texture2D* tex) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
   const bool mip = tex->mipmaps;
-  if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mip && tex->pixels().size() >= static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
+    UploadMipLevels(tex->width(), tex->height(), tex->pixels().data());
   const bool point = tex->filterMode == FilterMode::Point;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   point ? GL_NEAREST : (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));

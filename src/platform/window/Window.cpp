@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
@@ -32,6 +33,8 @@ void SetEsAttributes() {
 }
 
 }  // namespace
+
+void Window::PrepareEnvironment() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string& error) {
   // The GL calls go straight to libGLESv2, which needs an EGL context rather than GLX.

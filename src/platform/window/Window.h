@@ -21,6 +21,11 @@ class Window {
  public:
   // Null with error when no window or no GL ES 3.0 context can be made.
   static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string& error);
+  // Before any other thread starts (the environment is not safe to change beside them): sets what
+  // the window's libraries read from it. The engine takes no typed text, so X's input method
+  // need not parse the keyboard's compose table (some 10 ms of the start); a compose file the
+  // user named is kept.
+  static void PrepareEnvironment();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -335,6 +335,23 @@ TEST(JavaBridgeRestartTest, AStartOnItsOwnThreadGetsEveryPropertySetMeanwhile) {
   EXPECT_TRUE(JavaRuntime::IsRunning());
 }
 
+// A window holds the start back until its first frame is shown: meanwhile the runtime is still
+// "starting" (callers hold their calls back) and no JVM is made, however long that takes; one who
+// needs it now gets it, without waiting for the release that would come later.
+TEST(JavaBridgeRestartTest, AHeldStartWaitsForItsReleaseOrForWhoeverNeedsTheRuntime) {
+  if (JavaRuntime::IsRunning()) GTEST_SKIP() << "a JVM already runs in this process";
+  JavaRuntimeOptions options;
+  options.classFolder = std::filesystem::path(CHARMWALK_PACKAGE_DIR) / "Java";
+  JavaRuntime::StartInBackground(options, /*held=*/true);
+  // Longer than a start takes here when nothing holds it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_TRUE(JavaRuntime::Starting()) << "a held start has not begun";
+  if (!JavaRuntime::EnsureStarted()) GTEST_SKIP() << "no Java runtime here: " << JavaRuntime::failure();
+  EXPECT_FALSE(JavaRuntime::Starting());
+  JavaRuntime::ReleaseStart();  // late, and harmless
+  EXPECT_EQ(AndroidJavaClass("java.lang.System").CallStatic<std::string>("getProperty", "java.class.path").empty(), false);
+}
+
 TEST(JavaBridgeWithoutJvmTest, EveryCallFailsWithAJavaException) {
   if (JavaRuntime::IsRunning()) GTEST_SKIP() << "a JVM already runs in this process";
   cw::test::TestEngine te;

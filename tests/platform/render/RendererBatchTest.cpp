@@ -15,6 +15,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
@@ -221,6 +222,35 @@ TEST_F(RendererBatchTest, SmallMeshesOfOneMaterialDrawInOneCallWhereTheyStand) {
   Render();
   EXPECT_TRUE(near(AtWorld({0, -2, 9.5f}), {255, 0, 255}));
   EXPECT_EQ(renderer_->stats().drawCalls, 2);
+}
+
+// A texture seen from afar reads its mipmaps: stripes of red and blue a texel wide blend to purple
+// there for a power-of-two size. An odd size filters unevenly (as GL's own mipmaps do), so there
+// it is only red, blue or between: a level missing would leave the texture incomplete, and black.
+TEST_F(RendererBatchTest, AStripedTextureFarAwayReadsItsMipmaps) {
+  struct Case {
+    int width, height;
+    bool blends;  // to purple
+  };
+  for (const Case c : {Case{256, 256, true}, Case{255, 129, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto tex = std::make_shared<Texture2D>(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) tex->SetPixel(x, y, x % 2 ? Vector4{0, 0, 1, 1} : Vector4{1, 0, 0, 1});
+    auto material = std::make_shared<Material>(ShaderKind::UnlitTexture);
+    material->mainTexture = tex;
+    MeshRenderer* piece = Piece({0, 0, 10}, {1, 1, 1}, material, {1, 1, 1, 1});
+    Render();
+    const Rgb far = AtWorld({0, 0, 9.5f});
+    EXPECT_LT(far.g, 24);
+    EXPECT_NEAR(far.r + far.b, 255, 24) << far.r << " " << far.b;
+    if (c.blends) {
+      EXPECT_NEAR(far.r, 128, 24);
+      EXPECT_NEAR(far.b, 128, 24);
+    }
+    GameObject::Destroy(&piece->gameObject());
+    Render();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+// The page has no libcurl: its requests go through the browser (HttpWorkerWeb.cpp).
