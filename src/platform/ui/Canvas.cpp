@@ -39,7 +39,7 @@ CanvasGroup::Effect Combine(const GameObject& go, CanvasGroup::Effect inherited)
   bool ignoreParents = false;
   bool any = false;
   for (const auto& c : go.components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(c.get());
+    auto* group = ObjectCast<CanvasGroup>(c.get());
     if (!group || !group->enabled() || group->IsDestroying()) continue;
     any = true;
     own.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -70,13 +70,13 @@ void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
   if (!go.activeSelf() || go.IsDestroying()) return;
   const CanvasGroup::Effect group = Combine(go, inherited);
   for (const auto& c : go.components()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+    if (auto* rt = ObjectCast<RectTransform>(c.get())) {
       rt->SyncLayout();
       break;
     }
   }
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ObjectCast<Graphic>(c.get());
     if (!g || !g->enabled() || g->IsDestroying()) continue;
     if (walk.targets && g->raycastTarget && group.blocksRaycasts) walk.targets->push_back(g);
     if (!walk.quads || group.alpha <= 0) continue;
