@@ -1,3 +1,4 @@
+#include "platform/resources/JsonFileCache.h"
 #include "platform/serialize/SceneReader.h"
 
 
@@ -301,7 +302,7 @@ bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& sc
 
 bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
                                 const std::function<void()>& beforeAwake, std::vector<ComponentPlace>* places) {
-  const auto doc = ReadJsonFile(file, error);
+  const auto doc = JsonFileCache::Read(file, error);
   if (!doc) {
     error = file.string() + ": " + error;
     return false;
