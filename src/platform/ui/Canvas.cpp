@@ -130,6 +130,8 @@ float Canvas::scaleFactor() const {
     return root ? root->scaleFactor() : 1.0f;
   }
   if (!scaleWithScreenSize || renderMode == RenderMode::WorldSpace) return 1.0f;
+  const ScaleInputs in{Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight};
+  if (scale_ > 0 && in == scaleInputs_) return scale_;
   const float w = static_cast<float>(std::max(1, Screen::width()));
   const float h = static_cast<float>(std::max(1, Screen::height()));
   const float rw = std::max(1.0f, referenceResolution.x);
@@ -137,7 +139,9 @@ float Canvas::scaleFactor() const {
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(w / rw);
   const float logH = std::log2(h / rh);
-  return std::exp2(logW + (logH - logW) * match);
+  scaleInputs_ = in;
+  scale_ = std::exp2(logW + (logH - logW) * match);
+  return scale_;
 }
 
 Vector2 Canvas::canvasSize() const {
