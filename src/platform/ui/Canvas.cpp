@@ -66,12 +66,15 @@ QuadCommand CommandOf(UiQuad& q) {
   return c;
 }
 
-void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
+// parentRect: the parent's rectangle (its ParentRect()), which the hit test's walk hands down
+// so that no rectangle is worked out again from the root; null: each works out its own.
+void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited, const Rect* parentRect = nullptr) {
   if (!go.activeSelf() || go.IsDestroying()) return;
   const CanvasGroup::Effect group = Combine(go, inherited);
   for (const auto& c : go.components()) {
     if (auto* rt = ObjectCast<RectTransform>(c.get())) {
-      rt->SyncLayout();
+      if (parentRect) rt->SyncLayoutIn(*parentRect);
+      else rt->SyncLayout();
       break;
     }
   }
@@ -106,7 +109,15 @@ void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
       q.color.a *= group.alpha;
     }
   }
-  for (Transform* child : go.transform().children()) WalkTree(child->gameObject(), walk, group);
+  // Only the hit test's walk hands rectangles down: drawing runs the graphics' own code, which
+  // may resize what it draws.
+  Rect own;
+  const Rect* handed = nullptr;
+  if (!walk.quads) {
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) own = parentRect ? rt->RectIn(*parentRect) : rt->rect();
+    handed = &own;
+  }
+  for (Transform* child : go.transform().children()) WalkTree(child->gameObject(), walk, group, handed);
 }
 
 }  // namespace
