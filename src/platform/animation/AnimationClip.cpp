@@ -1,4 +1,3 @@
-#include "platform/resources/JsonFileCache.h"
 #include "platform/animation/AnimationClip.h"
 
 #include <algorithm>
@@ -289,7 +288,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto doc = JsonFileCache::Read(file, error);
+  const auto doc = ReadJsonFile(file, error);
   if (!doc) return nullptr;
   return FromJson(*doc, file.stem().string(), error);
 }

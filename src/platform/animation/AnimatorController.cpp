@@ -1,4 +1,3 @@
-#include "platform/resources/JsonFileCache.h"
 #include "platform/animation/AnimatorController.h"
 
 #include <algorithm>
@@ -334,7 +333,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto doc = JsonFileCache::Read(file, error);
+  const auto doc = ReadJsonFile(file, error);
   if (!doc) return nullptr;
   auto c = FromJson(*doc, error);
   if (c && c->name().empty()) c->set_name(file.stem().string());

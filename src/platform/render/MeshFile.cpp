@@ -1,4 +1,3 @@
-#include "platform/resources/JsonFileCache.h"
 #include "platform/render/MeshFile.h"
 
 #include <cmath>
@@ -119,7 +118,7 @@ std::shared_ptr<Mesh> MeshFile::FromJson(const Json& doc, std::string& error) {
 }
 
 std::shared_ptr<Mesh> MeshFile::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  const auto doc = JsonFileCache::Read(file, error);
+  const auto doc = ReadJsonFile(file, error);
   if (!doc) return nullptr;
   auto mesh = FromJson(*doc, error);
   if (mesh) {
