@@ -108,6 +108,8 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldMatrixStale_ = true;
   mutable bool worldRotationStale_ = true;
+  mutable Matrix4 worldInverse_{1.0f};
+  mutable bool worldInverseStale_ = true;
 };
 
 }  // namespace engine
