@@ -1,7 +1,8 @@
 // The game's start-up over the real package: from nothing to the saved level scene loaded
 // (the start-up scene, its managers, the three tables read through file requests, the player
 // data and the level load), and a steady frame of the started game,
-// which allocates nothing.
+// which allocates nothing. jsonParses: the JSON files parsed to get there (a template placed
+// many times is parsed once).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "app/App.h"
 #include "platform/log/Log.h"
+#include "platform/resources/JsonFileCache.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -39,15 +41,19 @@ void BM_StartUpToLevel(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   const auto dataDir = TempData();
   int frames = 0;
+  long long parses = 0;
   for (auto _ : state) {
+    const long long before = engine::JsonFileCache::ParseCount();
     cw::App app(Desc(dataDir));
     frames = 0;
     while (!LevelLoaded(app) && frames < 100) {
       app.Frame();
       ++frames;
     }
+    parses = engine::JsonFileCache::ParseCount() - before;
   }
   state.counters["frames"] = frames;
+  state.counters["jsonParses"] = static_cast<double>(parses);
   std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_StartUpToLevel)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,10 @@ namespace engine {
 namespace {
 
 // The segment of times around t: i with times[i] <= t < times[i+1], and the fraction within it.
-// Returns false when t is outside the keys (clamped to the first or last: index in i).
-bool Segment(const std::vector<float>& times, float t, size_t& i, float& u) {
+// Returns false when t is outside the keys (clamped to the first or last: index in i). Times
+// increase strictly (the reader refuses others), so one segment holds t: the one of the last
+// sample (hint), or the next, is tried before searching, as playback moves on a little a frame.
+bool Segment(const std::vector<float>& times, float t, size_t& i, float& u, size_t& hint) {
   if (t <= times.front()) {
     i = 0;
     return false;
@@ -20,8 +22,16 @@ bool Segment(const std::vector<float>& times, float t, size_t& i, float& u) {
     i = times.size() - 1;
     return false;
   }
-  auto it = std::upper_bound(times.begin(), times.end(), t);
-  i = static_cast<size_t>(it - times.begin()) - 1;
+  const auto holds = [&](size_t k) { return k + 1 < times.size() && times[k] <= t && t < times[k + 1]; };
+  if (holds(hint)) {
+    i = hint;
+  } else if (holds(hint + 1)) {
+    i = hint + 1;
+  } else {
+    auto it = std::upper_bound(times.begin(), times.end(), t);
+    i = static_cast<size_t>(it - times.begin()) - 1;
+  }
+  hint = i;
   u = (t - times[i]) / (times[i + 1] - times[i]);
   return true;
 }
@@ -136,14 +146,14 @@ struct Parser {
 Vector3 AnimationClip::Vector3Keys::Sample(float time) const {
   size_t i = 0;
   float u = 0;
-  if (!Segment(times, time, i, u)) return values[i];
+  if (!Segment(times, time, i, u, hint)) return values[i];
   return values[i] + (values[i + 1] - values[i]) * u;
 }
 
 Quaternion AnimationClip::RotationKeys::Sample(float time) const {
   size_t i = 0;
   float u = 0;
-  if (!Segment(times, time, i, u)) return values[i];
+  if (!Segment(times, time, i, u, hint)) return values[i];
   return math::Slerp(values[i], values[i + 1], u);
 }
 

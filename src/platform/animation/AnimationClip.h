@@ -28,6 +28,7 @@ class AnimationClip : public Asset {
     bool empty() const { return times.empty(); }
     // Linear between keys, held before the first and after the last. Needs keys.
     Vector3 Sample(float time) const;
+    mutable size_t hint = 0;  // the segment of the last sample
   };
   struct RotationKeys {
     std::vector<float> times;
@@ -35,6 +36,7 @@ class AnimationClip : public Asset {
     bool empty() const { return times.empty(); }
     // Spherical between keys (shortest path), held outside them. Needs keys.
     Quaternion Sample(float time) const;
+    mutable size_t hint = 0;  // the segment of the last sample
   };
   // The animated channels of one bone; a channel without keys is not animated.
   struct BoneCurves {

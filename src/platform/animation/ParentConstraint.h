@@ -24,6 +24,13 @@ class ParentConstraint : public Component {
 
   // Registers the type and its fields for scene files.
   static void Register();
+
+ private:
+  // The offset's rotation, worked out again only when the offset changes (every frame's Apply
+  // asks for it).
+  Vector3 offsetFor_{0, 0, 0};
+  Quaternion offset_{1, 0, 0, 0};
+  bool haveOffset_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/object/CastMemo.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -91,7 +92,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyPending_) continue;  // its object may be going too, but stays usable this frame
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ObjectCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -100,7 +101,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    if (auto* t = ObjectCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
   return out;
 }
 

@@ -73,7 +73,7 @@ std::string Transform::GetPath() const {
 
 void Transform::MarkWorldChanged() {
   if (worldMatrixStale_ && worldRotationStale_) return;
-  worldMatrixStale_ = worldRotationStale_ = true;
+  worldMatrixStale_ = worldRotationStale_ = worldInverseStale_ = true;
   for (Transform* child : children_) child->MarkWorldChanged();
 }
 
@@ -87,7 +87,15 @@ Matrix4 Transform::localToWorldMatrix() const {
   return worldMatrix_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  // Kept like the world matrix: a child placed in world space every frame (an outfit on its
+  // bone) reads its parent's inverse each time.
+  if (worldMatrixStale_ || worldInverseStale_) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    worldInverseStale_ = false;
+  }
+  return worldInverse_;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1.0f)) : localPosition_;

@@ -3,6 +3,7 @@
 // kept until a local value on the chain changes (the same arithmetic, so the same bits).
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -33,17 +34,23 @@ class Transform : public Component {
   std::string GetPath() const;
 
   const Vector3& localPosition() const { return localPosition_; }
+  // Setting the value a transform already has (the layout and the animator do, every frame)
+  // keeps the world values worked out from it: they would come out the same.
   void set_localPosition(const Vector3& p) {
+    if (SameBits(localPosition_, p)) return;
     localPosition_ = p;
     MarkWorldChanged();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void set_localRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(localRotation_, n)) return;
+    localRotation_ = n;
     MarkWorldChanged();
   }
   const Vector3& localScale() const { return localScale_; }
   void set_localScale(const Vector3& s) {
+    if (SameBits(localScale_, s)) return;
     localScale_ = s;
     MarkWorldChanged();
   }
@@ -87,6 +94,10 @@ class Transform : public Component {
   // A local value or the parent changed: this and every descendant derive their world values
   // again. A transform whose world values are stale has stale descendants, so the walk stops there.
   void MarkWorldChanged();
+  template <class V>
+  static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -97,6 +108,8 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldMatrixStale_ = true;
   mutable bool worldRotationStale_ = true;
+  mutable Matrix4 worldInverse_{1.0f};
+  mutable bool worldInverseStale_ = true;
 };
 
 }  // namespace engine

@@ -143,7 +143,7 @@ bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const {
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) {
   for (const GameObject* go = &collider.gameObject(); go; go = go->ParentObject())
     for (const auto& comp : go->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb;
+      if (auto* rb = ObjectCast<Rigidbody>(comp.get()); rb && rb->record_) return rb;
   return nullptr;
 }
 

@@ -118,7 +118,7 @@ PhysicsBodyRecord* PhysicsWorldImpl::OwnerOf(PhysicsColliderRecord& rec) {
 PhysicsBodyRecord* PhysicsWorldImpl::FindOwner(const Collider& c) const {
   for (const GameObject* go = &c.gameObject(); go; go = go->ParentObject())
     for (const auto& comp : go->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+      if (auto* rb = ObjectCast<Rigidbody>(comp.get()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 

@@ -35,11 +35,19 @@ bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba)
 
 bool Texture2D::SetPixelsTopDown(int width, int height, const std::uint8_t* rgba, int pitchBytes) {
   if (width < 0 || height < 0 || (width * height > 0 && (!rgba || pitchBytes < width * 4))) return false;
-  std::vector<std::uint8_t> out(static_cast<size_t>(width) * height * 4);
+  std::vector<std::uint8_t>& out = EditPixels(width, height);
   for (int y = 0; y < height; ++y)
     std::memcpy(out.data() + static_cast<size_t>(height - 1 - y) * width * 4, rgba + static_cast<size_t>(y) * pitchBytes,
                 static_cast<size_t>(width) * 4);
-  return SetPixels(width, height, std::move(out));
+  return true;
+}
+
+std::vector<std::uint8_t>& Texture2D::EditPixels(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+  MarkChanged();
+  return pixels_;
 }
 
 Vector4 Texture2D::GetPixel(int x, int y) const {

@@ -30,6 +30,10 @@ class Texture2D : public Asset {
   bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // Same, from rows stored top to bottom (as image files and SDL surfaces hold them).
   bool SetPixelsTopDown(int width, int height, const std::uint8_t* rgba, int pitchBytes);
+  // The image resized for the caller to fill in place (rows bottom to top): what a texture drawn
+  // anew on every change (a counting label) writes into, so its buffer is grown once, not made
+  // each time. The contents are unspecified until written; marks the texture changed.
+  std::vector<std::uint8_t>& EditPixels(int width, int height);
   Vector4 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Vector4& color);
 

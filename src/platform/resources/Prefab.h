@@ -15,10 +15,16 @@ namespace engine {
 
 class Prefab : public Asset {
  public:
-  Prefab(Json entry, std::string file) : entry_(std::move(entry)), file_(std::move(file)) {
-    if (entry_.is_object() && entry_.contains("name") && entry_["name"].is_string()) set_name(entry_["name"].get<std::string>());
+  Prefab(Json entry, std::string file)
+      : Prefab(std::make_shared<const Json>(std::move(entry)), nullptr, std::move(file)) {}
+  // The template's object inside a document it shares (the parsed file, kept by JsonFileCache);
+  // null: the whole document.
+  Prefab(std::shared_ptr<const Json> doc, const Json* entry, std::string file)
+      : doc_(std::move(doc)), entry_(entry ? entry : doc_.get()), file_(std::move(file)) {
+    if (entry_->is_object() && entry_->contains("name") && (*entry_)["name"].is_string())
+      set_name((*entry_)["name"].get<std::string>());
   }
-  const Json& entry() const { return entry_; }
+  const Json& entry() const { return *entry_; }
   const std::string& file() const { return file_; }
 
  // The template file read as the game reads it (the level checker reads it the same way):
@@ -27,7 +33,8 @@ class Prefab : public Asset {
   static std::shared_ptr<Prefab> ReadFile(const std::filesystem::path& file, std::string& error);
 
  private:
-  Json entry_;
+  std::shared_ptr<const Json> doc_;
+  const Json* entry_;
   std::string file_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/FileContents.h"
+#include "platform/resources/JsonFileCache.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/time/Time.h"
@@ -125,7 +126,7 @@ bool ContainsItself(const std::string& path, const Json& entry, std::vector<std:
     }
     if (S().acyclicTemplates.contains(ref)) continue;
     std::string unread;
-    const auto doc = ReadJsonFile(S().root / (ref + ".json"), unread);
+    const auto doc = JsonFileCache::Read(S().root / (ref + ".json"), unread);
     // One that cannot be read is refused by its own load, with its own reason.
     if (!doc || !doc->is_object() || !doc->contains("object")) continue;
     if (ContainsItself(ref, (*doc)["object"], chain, error)) {
@@ -329,6 +330,7 @@ void Resources::Reset() {
   std::filesystem::path root = S().root;
   S() = State{};
   S().root = root;
+  JsonFileCache::Clear();
 }
 
 }  // namespace engine

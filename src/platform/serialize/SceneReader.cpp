@@ -301,7 +301,7 @@ bool SceneReader::ReadScene(const Json& doc, const std::string& label, Scene& sc
 
 bool SceneReader::ReadSceneFile(const std::filesystem::path& file, Scene& scene, std::string& error,
                                 const std::function<void()>& beforeAwake, std::vector<ComponentPlace>* places) {
-  const auto doc = ReadJsonFile(file, error);
+  const auto doc = ReadJsonFile(file, error);  // read once a load: not worth keeping
   if (!doc) {
     error = file.string() + ": " + error;
     return false;

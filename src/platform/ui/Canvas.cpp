@@ -39,7 +39,7 @@ CanvasGroup::Effect Combine(const GameObject& go, CanvasGroup::Effect inherited)
   bool ignoreParents = false;
   bool any = false;
   for (const auto& c : go.components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(c.get());
+    auto* group = ObjectCast<CanvasGroup>(c.get());
     if (!group || !group->enabled() || group->IsDestroying()) continue;
     any = true;
     own.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -66,17 +66,20 @@ QuadCommand CommandOf(UiQuad& q) {
   return c;
 }
 
-void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
+// parentRect: the parent's rectangle (its ParentRect()), which the hit test's walk hands down
+// so that no rectangle is worked out again from the root; null: each works out its own.
+void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited, const Rect* parentRect = nullptr) {
   if (!go.activeSelf() || go.IsDestroying()) return;
   const CanvasGroup::Effect group = Combine(go, inherited);
   for (const auto& c : go.components()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
-      rt->SyncLayout();
+    if (auto* rt = ObjectCast<RectTransform>(c.get())) {
+      if (parentRect) rt->SyncLayoutIn(*parentRect);
+      else rt->SyncLayout();
       break;
     }
   }
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ObjectCast<Graphic>(c.get());
     if (!g || !g->enabled() || g->IsDestroying()) continue;
     if (walk.targets && g->raycastTarget && group.blocksRaycasts) walk.targets->push_back(g);
     if (!walk.quads || group.alpha <= 0) continue;
@@ -106,7 +109,15 @@ void WalkTree(GameObject& go, const Walk& walk, CanvasGroup::Effect inherited) {
       q.color.a *= group.alpha;
     }
   }
-  for (Transform* child : go.transform().children()) WalkTree(child->gameObject(), walk, group);
+  // Only the hit test's walk hands rectangles down: drawing runs the graphics' own code, which
+  // may resize what it draws.
+  Rect own;
+  const Rect* handed = nullptr;
+  if (!walk.quads) {
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) own = parentRect ? rt->RectIn(*parentRect) : rt->rect();
+    handed = &own;
+  }
+  for (Transform* child : go.transform().children()) WalkTree(child->gameObject(), walk, group, handed);
 }
 
 }  // namespace
@@ -130,6 +141,8 @@ float Canvas::scaleFactor() const {
     return root ? root->scaleFactor() : 1.0f;
   }
   if (!scaleWithScreenSize || renderMode == RenderMode::WorldSpace) return 1.0f;
+  const ScaleInputs in{Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight};
+  if (scale_ > 0 && in == scaleInputs_) return scale_;
   const float w = static_cast<float>(std::max(1, Screen::width()));
   const float h = static_cast<float>(std::max(1, Screen::height()));
   const float rw = std::max(1.0f, referenceResolution.x);
@@ -137,7 +150,9 @@ float Canvas::scaleFactor() const {
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(w / rw);
   const float logH = std::log2(h / rh);
-  return std::exp2(logW + (logH - logW) * match);
+  scaleInputs_ = in;
+  scale_ = std::exp2(logW + (logH - logW) * match);
+  return scale_;
 }
 
 Vector2 Canvas::canvasSize() const {

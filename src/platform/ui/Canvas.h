@@ -72,6 +72,16 @@ class Canvas : public Component {
   std::vector<Canvas*> drawOrder_;
   std::vector<UiQuad> screenQuads_;
   int enableOrder_ = 0;
+  // The last screen scale worked out and what it was worked out from: every rectangle of the
+  // tree asks for it, several times a frame.
+  struct ScaleInputs {
+    int width = 0, height = 0;
+    Vector2 reference{0, 0};
+    float match = 0;
+    bool operator==(const ScaleInputs&) const = default;
+  };
+  mutable ScaleInputs scaleInputs_;
+  mutable float scale_ = 0;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ std::vector<ObjectRef<Component>> HandlersOn(const GameObject& go) {
   std::vector<ObjectRef<Component>> out;
   if (go.IsDestroying() || !go.activeInHierarchy()) return out;
   for (const auto& c : go.components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) out.emplace_back(c.get());
+    if (ObjectCast<H>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) out.emplace_back(c.get());
   return out;
 }
 
@@ -38,7 +38,7 @@ bool Execute(GameObject* go, F call) {
   for (const ObjectRef<Component>& ref : handlers) {
     Component* c = ref.Get();
     if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
-    call(*dynamic_cast<H*>(c));
+    call(*ObjectCast<H>(c));
   }
   return !handlers.empty();
 }

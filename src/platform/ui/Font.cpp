@@ -58,9 +58,9 @@ struct Token {
   bool space = false;
 };
 
-// Words, single ideographs and single spaces, in order.
-std::vector<Token> Tokenize(const std::string& line) {
-  std::vector<Token> tokens;
+// Words, single ideographs and single spaces, in order, into tokens (cleared first).
+void Tokenize(const std::string& line, std::vector<Token>& tokens) {
+  tokens.clear();
   size_t i = 0;
   while (i < line.size()) {
     const size_t start = i;
@@ -76,7 +76,6 @@ std::vector<Token> Tokenize(const std::string& line) {
     }
   }
   std::erase_if(tokens, [](const Token& t) { return !t.space && t.text.empty(); });
-  return tokens;
 }
 
 std::vector<std::string> Characters(const std::string& s) {
@@ -180,10 +179,27 @@ bool Font::HasCharacter(char32_t codepoint) {
 
 std::vector<std::string> Font::WrapLines(int pixelSize, const std::string& utf8, float maxWidth) {
   std::vector<std::string> out;
+  WrapLinesInto(pixelSize, utf8, maxWidth, out);
+  return out;
+}
+
+void Font::WrapLinesInto(int pixelSize, const std::string& utf8, float maxWidth, std::vector<std::string>& lines) {
+  // Lines are written over the strings already there, so their buffers are kept.
+  size_t count = 0;
+  struct Out {
+    std::vector<std::string>& lines;
+    size_t& count;
+    void push_back(const std::string& s) {
+      if (count < lines.size()) lines[count].assign(s);
+      else lines.push_back(s);
+      ++count;
+    }
+  } out{lines, count};
+  thread_local std::string para;
   size_t start = 0;
   while (true) {
     const size_t nl = utf8.find('\n', start);
-    std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    para.assign(utf8, start, nl == std::string::npos ? std::string::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.pop_back();
     if (maxWidth <= 0) {
       out.push_back(para);
@@ -199,7 +215,9 @@ std::vector<std::string> Font::WrapLines(int pixelSize, const std::string& utf8,
         out.push_back(line);
         line = piece == " " ? "" : piece;
       };
-      for (const Token& t : Tokenize(para)) {
+      thread_local std::vector<Token> tokens;
+      Tokenize(para, tokens);
+      for (const Token& t : tokens) {
         if (t.space) {
           if (!line.empty()) place(" ");
           continue;
@@ -216,22 +234,33 @@ std::vector<std::string> Font::WrapLines(int pixelSize, const std::string& utf8,
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-  return out;
+  lines.resize(count);
 }
 
 Font::Raster Font::Rasterize(int pixelSize, const std::vector<std::string>& lines, LineAlignment alignment,
                              float lineSpacing, int outlinePixels) {
   Raster r;
+  RasterizeInto(r, pixelSize, lines, alignment, lineSpacing, outlinePixels);
+  return r;
+}
+
+void Font::RasterizeInto(Raster& r, int pixelSize, const std::vector<std::string>& lines, LineAlignment alignment,
+                         float lineSpacing, int outlinePixels) {
+  const auto empty = [&r] {
+    r.width = r.height = 0;
+    r.fill.reset();
+    r.outline.reset();
+  };
   TTF_Font* face = AtSize(pixelSize);
-  if (!face) return r;
   const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
-  if (!anyText) return r;
+  if (!face || !anyText) return empty();
   outlinePixels = std::clamp(outlinePixels, 0, 64);
   TTF_Font* outlineFace = outlinePixels > 0 ? AtSize(pixelSize, outlinePixels) : nullptr;
   const int pad = outlineFace ? outlinePixels : 0;
   const int step = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * lineSpacing)));
   const int height = TTF_FontHeight(face);
-  std::vector<int> widths;
+  thread_local std::vector<int> widths;
+  widths.clear();
   int maxWidth = 0;
   for (const std::string& line : lines) {
     widths.push_back(Width(pixelSize, line));
@@ -239,34 +268,55 @@ Font::Raster Font::Rasterize(int pixelSize, const std::vector<std::string>& line
   }
   r.width = maxWidth + 2 * pad;
   r.height = step * static_cast<int>(lines.size() - 1) + height + 2 * pad;
-  if (r.width <= 0 || r.height <= 0) return {};
-  std::vector<std::uint8_t> fill(static_cast<size_t>(r.width) * r.height * 4, 0);
-  std::vector<std::uint8_t> outline;
-  if (outlineFace) outline.assign(fill.size(), 0);
-  for (size_t i = 0; i < fill.size(); i += 4) fill[i] = fill[i + 1] = fill[i + 2] = 255;
-  for (size_t i = 0; i < outline.size(); i += 4) outline[i] = outline[i + 1] = outline[i + 2] = 255;
+  if (r.width <= 0 || r.height <= 0) return empty();
+  // The textures are written in place: white, no coverage yet.
+  const auto canvas = [&](std::shared_ptr<Texture2D>& t) -> std::vector<std::uint8_t>& {
+    if (!t) {
+      t = std::make_shared<Texture2D>();
+      t->wrapMode = WrapMode::Clamp;
+      t->filterMode = FilterMode::Bilinear;
+      t->mipmaps = false;
+    }
+    std::vector<std::uint8_t>& px = t->EditPixels(r.width, r.height);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = px[i + 1] = px[i + 2] = 255;
+      px[i + 3] = 0;
+    }
+    return px;
+  };
+  std::vector<std::uint8_t>& fill = canvas(r.fill);
+  if (!outlineFace) r.outline.reset();
+  std::vector<std::uint8_t>* outline = outlineFace ? &canvas(r.outline) : nullptr;
 
-  // Coverage of a rendered line into a buffer (top-down rows), keeping the larger alpha.
+  // Coverage of a rendered line into a texture (rows bottom to top; the line's run top down),
+  // keeping the larger alpha. The blended line is 32-bit with alpha: read straight from it.
   const auto blit = [&](std::vector<std::uint8_t>& into, SDL_Surface* s, int x0, int y0) {
     if (!s) return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
+    SDL_Surface* src = s;
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) {
+      src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      if (!src) return;
+    }
+    const Uint32 amask = src->format->Amask;
+    const Uint8 ashift = src->format->Ashift;
+    SDL_LockSurface(src);
+    const auto* px = static_cast<const std::uint8_t*>(src->pixels);
+    for (int y = 0; y < src->h; ++y) {
       const int ty = y0 + y;
       if (ty < 0 || ty >= r.height) continue;
-      for (int x = 0; x < rgba->w; ++x) {
+      const auto* row = reinterpret_cast<const Uint32*>(px + static_cast<size_t>(y) * src->pitch);
+      std::uint8_t* dstRow = into.data() + static_cast<size_t>(r.height - 1 - ty) * r.width * 4;
+      for (int x = 0; x < src->w; ++x) {
         const int tx = x0 + x;
         if (tx < 0 || tx >= r.width) continue;
-        const std::uint8_t a = px[y * rgba->pitch + x * 4 + 3];
-        std::uint8_t& dst = into[(static_cast<size_t>(ty) * r.width + tx) * 4 + 3];
+        const auto a = static_cast<std::uint8_t>((row[x] & amask) >> ashift);
+        std::uint8_t& dst = dstRow[static_cast<size_t>(tx) * 4 + 3];
         dst = std::max(dst, a);
       }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(src);
+    SDL_FreeSurface(src);
   };
   const SDL_Color white{255, 255, 255, 255};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -275,19 +325,8 @@ Font::Raster Font::Rasterize(int pixelSize, const std::vector<std::string>& line
     const int x = pad + (alignment == LineAlignment::Left ? 0 : alignment == LineAlignment::Center ? slack / 2 : slack);
     const int y = pad + step * static_cast<int>(i);
     blit(fill, TTF_RenderUTF8_Blended(face, lines[i].c_str(), white), x, y);
-    if (outlineFace) blit(outline, TTF_RenderUTF8_Blended(outlineFace, lines[i].c_str(), white), x - pad, y - pad);
+    if (outline) blit(*outline, TTF_RenderUTF8_Blended(outlineFace, lines[i].c_str(), white), x - pad, y - pad);
   }
-  const auto texture = [&](const std::vector<std::uint8_t>& pixels) {
-    auto t = std::make_shared<Texture2D>();
-    t->SetPixelsTopDown(r.width, r.height, pixels.data(), r.width * 4);
-    t->wrapMode = WrapMode::Clamp;
-    t->filterMode = FilterMode::Bilinear;
-    t->mipmaps = false;
-    return t;
-  };
-  r.fill = texture(fill);
-  if (outlineFace) r.outline = texture(outline);
-  return r;
 }
 
 }  // namespace engine

@@ -42,6 +42,9 @@ class Font : public Asset {
   bool HasCharacter(char32_t codepoint);
   // Lines of text; maxWidth <= 0 breaks only at "\n".
   std::vector<std::string> WrapLines(int pixelSize, const std::string& utf8, float maxWidth);
+  // The same lines into out, over the strings it holds (a label that changes often asks anew on
+  // every change, and short lines then cost no allocation).
+  void WrapLinesInto(int pixelSize, const std::string& utf8, float maxWidth, std::vector<std::string>& out);
 
   struct Raster {
     std::shared_ptr<Texture2D> fill;
@@ -54,6 +57,11 @@ class Font : public Asset {
   // an empty raster.
   Raster Rasterize(int pixelSize, const std::vector<std::string>& lines, LineAlignment alignment, float lineSpacing,
                    int outlinePixels = 0);
+  // The same raster drawn into the textures `into` already has (made when it has none, the
+  // outline's dropped when no longer wanted): the same pixels, and once the textures have grown
+  // to the label's size, no allocation. Whoever shares those textures sees the new text.
+  void RasterizeInto(Raster& into, int pixelSize, const std::vector<std::string>& lines, LineAlignment alignment,
+                     float lineSpacing, int outlinePixels = 0);
 
  private:
   _TTF_Font* AtSize(int pixelSize, int outline = 0);

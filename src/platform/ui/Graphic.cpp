@@ -23,7 +23,7 @@ bool Graphic::Raycast(const Vector2& screenPoint) {
   if (!std::isfinite(normal.z) || std::abs(normal.z) < 1e-6f) return false;  // edge-on, or scaled to nothing
   const Vector3 start{screenPoint.x, screenPoint.y, -1.0e5f};
   const float distance = glm::dot(origin - start, normal) / normal.z;
-  const Vector4 local = glm::inverse(toWorld) * Vector4(start.x, start.y, start.z + distance, 1);
+  const Vector4 local = transform().worldToLocalMatrix() * Vector4(start.x, start.y, start.z + distance, 1);
   if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
   return rt->rect().Contains({local.x, local.y});
 }

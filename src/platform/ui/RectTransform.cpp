@@ -19,12 +19,29 @@ Rect RectTransform::ParentRect() const {
   return prt->rect();
 }
 
+const Canvas* RectTransform::RootCanvasOfRect() const {
+  const Canvas* canvas = canvas_.id() ? canvas_.Get() : nullptr;
+  return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+namespace {
+
+Rect WholeCanvas(const Canvas& canvas) {
+  const Vector2 s = canvas.canvasSize();
+  return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
+}
+
+}  // namespace
+
 Rect RectTransform::rect() const {
-  if (const Canvas* canvas = canvas_.id() ? canvas_.Get() : nullptr; canvas && canvas->isRootCanvas()) {
-    const Vector2 s = canvas->canvasSize();
-    return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
-  }
+  if (const Canvas* canvas = RootCanvasOfRect()) return WholeCanvas(*canvas);
   const Rect parent = ParentRect();
+  const Vector2 s = parent.size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+  if (const Canvas* canvas = RootCanvasOfRect()) return WholeCanvas(*canvas);
   const Vector2 s = parent.size() * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
@@ -36,17 +53,31 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::SyncLayout() {
-  Transform& t = transform();
   if (Canvas* canvas = canvas_.id() ? canvas_.Get() : nullptr; canvas && canvas->isRootCanvas()) {
     canvas->ApplyScreenPose();
     return;
   }
+  PlaceIn(ParentRect());
+}
+
+void RectTransform::SyncLayoutIn(const Rect& parent) {
+  if (Canvas* canvas = canvas_.id() ? canvas_.Get() : nullptr; canvas && canvas->isRootCanvas()) {
+    canvas->ApplyScreenPose();
+    return;
+  }
+  PlaceIn(parent);
+}
+
+void RectTransform::PlaceIn(const Rect& parent) {
+  Transform& t = transform();
   const Vector3 local = t.localPosition();
   const Vector2 local2{local.x, local.y};
+  const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  const Vector2 reference = parent.min() + parent.size() * anchor;  // AnchorReference()
   // The anchored position written since the last layout wins; else a moved Transform (a tween,
   // a script) carries the anchored position with it.
-  if (synced_ && anchoredPosition == lastAnchored_ && local2 != lastLocal_) anchoredPosition = local2 - AnchorReference();
-  const Vector2 placed = AnchorReference() + anchoredPosition;
+  if (synced_ && anchoredPosition == lastAnchored_ && local2 != lastLocal_) anchoredPosition = local2 - reference;
+  const Vector2 placed = reference + anchoredPosition;
   t.set_localPosition({placed.x, placed.y, local.z});
   lastAnchored_ = anchoredPosition;
   lastLocal_ = placed;

@@ -47,6 +47,10 @@ class RectTransform final : public Component {
   // positions read afterwards are current.
   void SyncLayout();
   void SyncChain();
+  // rect() and SyncLayout() with the parent's rectangle given (a walk down the tree has it), so
+  // that each does not work it out again from the root. `parent` must be ParentRect().
+  Rect RectIn(const Rect& parent) const;
+  void SyncLayoutIn(const Rect& parent);
 
   // The rectangle transform of a component's object, or null.
   static RectTransform* Of(const Component& c) { return c.GetComponent<RectTransform>(); }
@@ -60,6 +64,9 @@ class RectTransform final : public Component {
   friend class Canvas;
   // The canvas on this object, set by it while it is enabled; a root one drives the rectangle.
   ObjectRef<Canvas> canvas_;
+  // The root canvas this rectangle is the whole of, or null.
+  const Canvas* RootCanvasOfRect() const;
+  void PlaceIn(const Rect& parent);
   bool synced_ = false;
   Vector2 lastAnchored_{0, 0};
   Vector2 lastLocal_{0, 0};

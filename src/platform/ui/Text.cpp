@@ -42,7 +42,8 @@ bool Text::FitsAt(Font& f, int px, float canvasScale) {
   const float width = r.width * canvasScale;
   const float height = r.height * canvasScale;
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? width : 0;
-  const auto lines = f.WrapLines(px, text, wrap > 0 ? wrap + 0.5f : 0);
+  std::vector<std::string>& lines = lines_;
+  f.WrapLinesInto(px, text, wrap > 0 ? wrap + 0.5f : 0, lines);
   const int pad = 2 * OutlinePixels(px, canvasScale);
   for (const std::string& line : lines)
     if (width > 0 && static_cast<float>(f.Width(px, line) + pad) > width + 0.5f) return false;
@@ -116,15 +117,17 @@ void Text::PopulateQuads(std::vector<UiQuad>& out, float canvasScale) {
   if (!(in == rasterInputs_) || text != rasterText_) {
     rasterInputs_ = in;
     rasterText_ = text;
-    const auto lines = Lines(canvasScale);
-    raster_ = f->Rasterize(px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
+    // Drawn into the textures of the last text: a label counting every frame allocates nothing.
+    std::vector<std::string>& lines = lines_;
+    f->WrapLinesInto(px, text, wrap > 0 ? wrap + 0.5f : 0, lines);
+    f->RasterizeInto(raster_, px, lines, static_cast<Font::LineAlignment>(column), lineSpacing, outlinePx);
     rasterScale_ = canvasScale;
     // A block larger than any GPU takes as one texture is drawn from a smaller raster instead.
     const int largest = std::max(raster_.width, raster_.height);
     if (largest > Font::kMaxRaster) {
       const float shrink = static_cast<float>(Font::kMaxRaster) / static_cast<float>(largest) * 0.95f;
-      raster_ = f->Rasterize(std::max(1, static_cast<int>(px * shrink)), lines, static_cast<Font::LineAlignment>(column),
-                             lineSpacing, static_cast<int>(outlinePx * shrink));
+      f->RasterizeInto(raster_, std::max(1, static_cast<int>(px * shrink)), lines,
+                       static_cast<Font::LineAlignment>(column), lineSpacing, static_cast<int>(outlinePx * shrink));
       rasterScale_ = canvasScale * shrink;
     }
   }

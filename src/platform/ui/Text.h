@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -78,6 +79,8 @@ class Text : public Graphic {
   int fitPx_ = 0;
   Font::Raster raster_;
   float rasterScale_ = 1;
+  // The lines of the last layout or fit, kept so that a new text reuses their strings.
+  std::vector<std::string> lines_;
 };
 
 }  // namespace engine

@@ -26,13 +26,15 @@ bool TextMesh::Refresh() {
     k.lineSpacing = lineSpacing;
     k.alignment = alignment;
     k.font = font.get();
-    const auto lines = font->WrapLines(fontSize, text, 0);
-    raster_ = font->Rasterize(fontSize, lines, alignment, lineSpacing);
+    // Drawn into the textures of the last text, so a counter over a character allocates nothing.
+    std::vector<std::string>& lines = lines_;
+    font->WrapLinesInto(fontSize, text, 0, lines);
+    font->RasterizeInto(raster_, fontSize, lines, alignment, lineSpacing);
     rasterScale_ = 1;
     const int largest = std::max(raster_.width, raster_.height);
     if (largest > Font::kMaxRaster) {  // too big for one texture: a coarser raster of the same size
       rasterScale_ = static_cast<float>(Font::kMaxRaster) / static_cast<float>(largest) * 0.95f;
-      raster_ = font->Rasterize(std::max(1, static_cast<int>(fontSize * rasterScale_)), lines, alignment, lineSpacing);
+      font->RasterizeInto(raster_, std::max(1, static_cast<int>(fontSize * rasterScale_)), lines, alignment, lineSpacing);
     }
   }
   return raster_.fill != nullptr;

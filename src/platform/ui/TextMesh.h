@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAnchor.h"
@@ -52,6 +53,7 @@ class TextMesh : public Component {
   };
   RasterKey cacheKey_;
   Font::Raster raster_;
+  std::vector<std::string> lines_;  // the last text's, kept for their strings
   float rasterScale_ = 1;  // raster pixels per font pixel
   int drawerToken_ = 0;
 };

@@ -55,6 +55,28 @@ TEST(AnimationClipSampling, KeptSamplesAnswerOnlyTheirOwnBoneAndTime) {
   EXPECT_LT(AngleBetween(clip.SampleRotation(1, 0.5f), math::Euler({0, 15, 0})), 0.01f);
 }
 
+// Keys remember the segment of their last sample: any order of reads (on, back, a jump, the
+// keys' own times, outside them) must give what keys that never sampled give.
+TEST(AnimationClipSampling, ReadsInAnyOrderGiveWhatFreshKeysGive) {
+  AnimationClip::RotationKeys r;
+  AnimationClip::Vector3Keys v;
+  for (int k = 0; k < 9; ++k) {
+    const float t = k * 0.125f + (k % 2 ? 0.01f : 0.0f);
+    r.times.push_back(t);
+    r.values.push_back(math::Euler({k * 7.0f, k * 40.0f, -k * 3.0f}));
+    v.times.push_back(t);
+    v.values.push_back({k * 1.0f, k * k * 0.5f, -k * 2.0f});
+  }
+  const float reads[] = {0.0f,  0.05f, 0.06f, 0.135f, 0.2f,  0.9f,  0.3f,   0.135f, 0.125f, 0.25f,
+                         0.26f, 1.0f,  1.2f,  -0.1f,  0.51f, 0.52f, 0.385f, 0.0001f, 0.999f, 0.5f};
+  for (float t : reads) {
+    const AnimationClip::RotationKeys freshR{r.times, r.values};
+    const AnimationClip::Vector3Keys freshV{v.times, v.values};
+    EXPECT_EQ(r.Sample(t), freshR.Sample(t)) << t;
+    EXPECT_EQ(v.Sample(t), freshV.Sample(t)) << t;
+  }
+}
+
 class AnimationFileTest : public AnimationWorld {};
 
 TEST_F(AnimationFileTest, AClipFileLoadsAndPlaysClampedOrLooping) {

@@ -113,3 +113,28 @@ TEST_F(ParentConstraintTest, ATemplateSetsItUpByReference) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The offset's rotation is kept between frames: an offset changed at run time (a designer's
+// tweak, a script) must take effect at the next placement, and going back must go back.
+TEST(ParentConstraintOffsetTest, AChangedRotationOffsetTakesEffectAtTheNextPlacement) {
+  cw::test::TestEngine te{cw::test::TestEngineOptions{.packageDir = {}, .useDataDir = false}};
+  GameObject* bone = GameObject::Create("Bone");
+  bone->transform().set_eulerAngles({10, 20, 30});
+  GameObject* part = GameObject::Create("Part");
+  auto* c = part->AddComponent<ParentConstraint>();
+  c->source = &bone->transform();
+  const Vector3 offsets[] = {{0, 0, 90}, {0, 0, 90}, {45, 0, 0}, {0, -30, 5}, {0, 0, 90}, {0, 0, 0}, {-0.0f, 0, 0}};
+  for (const Vector3& offset : offsets) {
+    SCOPED_TRACE(std::to_string(offset.x) + " " + std::to_string(offset.y) + " " + std::to_string(offset.z));
+    c->rotationOffset = offset;
+    te.Step();
+    const Quaternion expected = glm::normalize(bone->transform().rotation() * math::Euler(offset));
+    EXPECT_NEAR(std::abs(glm::dot(part->transform().rotation(), expected)), 1.0f, 1e-6f);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -118,17 +118,20 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     }
     return std::make_pair(Vector3(m * Vector4(0, 0, 0, 1)), q);
   };
-  // Read only the rotation before each change, then only the position: each kept apart.
-  for (const bool readRotation : {true, false}) {
+  // Read only the rotation before each change, then only the position, then only the inverse:
+  // each kept apart.
+  for (const char* read : {"rotation", "position", "inverse"}) {
     for (const Step& step : steps) {
-      SCOPED_TRACE(std::string(step.what) + (readRotation ? ", rotation read" : ", position read"));
-      if (readRotation) (void)leaf.rotation();
-      else (void)leaf.position();
+      SCOPED_TRACE(std::string(step.what) + ", " + read + " read");
+      if (read == std::string("rotation")) (void)leaf.rotation();
+      else if (read == std::string("position")) (void)leaf.position();
+      else (void)leaf.InverseTransformPoint({0, 0, 0});
       step.change();
       const auto [position, rotation] = expected();
       ExpectSameRotation(leaf.rotation(), rotation);
       ExpectNear(leaf.position(), position);
       ExpectNear(leaf.TransformPoint({0, 0, 0}), position);
+      ExpectNear(leaf.InverseTransformPoint(position), {0, 0, 0});
     }
   }
 }

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
+#include "platform/resources/JsonFileCache.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/scene/SceneManager.h"
@@ -115,6 +118,62 @@ TEST_F(ResourcesTest, ABrokenFileIsReportedAndGivesNothing) {
                                                           ": not valid JSON: "));
   EXPECT_FALSE(Resources::Load<Prefab>("Prefab/NoObject"));
   EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, "NoObject.json: /: expected a template {\"object\": {...}}"));
+}
+
+// Parsed templates are kept between loads; each load still reads the file as it is now.
+TEST_F(ResourcesTest, ATemplateChangedBetweenLoadsIsReadAsItIsNow) {
+  const std::string error = "Resources: cannot load " + (pkg_.path() / "Resources" / "Prefab" / "Coin.json").string() + ": ";
+  struct Case {
+    const char* what;
+    const char* text;  // null: the file removed
+    const char* name;  // null: the load fails
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"the same name, the same length", R"({"object": {"name": "Cion"}})", "Cion", nullptr},
+      {"a longer text", R"({"object": {"name": "Gold coin"}})", "Gold coin", nullptr},
+      {"broken", R"({"object": {"name": )", nullptr, "not valid JSON: "},
+      {"mended", R"({"object": {"name": "Coin"}})", "Coin", nullptr},
+      {"not a template", R"({"name": "Coin"})", nullptr, "/: expected a template {\"object\": {...}}"},
+      {"removed", nullptr, nullptr, nullptr},
+      {"back again", R"({"object": {"name": "Coin"}})", "Coin", nullptr},
+  };
+  ASSERT_TRUE(Resources::Load<Prefab>("Prefab/Coin"));  // parsed and kept
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = pkg_.path() / "Resources" / "Prefab" / "Coin.json";
+    if (c.text) pkg_.AddTemplate("Prefab/Coin", c.text);
+    else std::filesystem::remove(file);
+    Resources::UnloadUnusedAssets();
+    te_->log().Clear();
+    auto prefab = Resources::Load<Prefab>("Prefab/Coin");
+    if (c.name) {
+      ASSERT_TRUE(prefab);
+      EXPECT_EQ(prefab->name(), c.name);
+      EXPECT_EQ(prefab->entry()["name"], c.name);
+    } else {
+      EXPECT_FALSE(prefab);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(te_->log().HasFragment(LogLevel::Error, error + c.logged)) << c.logged;
+    }
+  }
+}
+
+TEST_F(ResourcesTest, ATemplatePlacedManyTimesIsParsedOnceAndEachCopyIsItsOwn) {
+  pkg_.AddTemplate("Prefab/Gate", R"({"object": {"name": "Gate", "children": [{"name": "Post"}]}})");
+  const long long before = JsonFileCache::ParseCount();
+  std::vector<GameObject*> gates;
+  for (int i = 0; i < 5; ++i) {
+    auto prefab = Resources::Load<Prefab>("Prefab/Gate");
+    ASSERT_TRUE(prefab);
+    gates.push_back(GameObject::Instantiate(*prefab));
+    prefab.reset();
+    Resources::UnloadUnusedAssets();  // nothing holds it between two placements
+  }
+  EXPECT_EQ(JsonFileCache::ParseCount() - before, 1);
+  gates[0]->transform().Find("Post")->gameObject().set_name("Moved");
+  for (size_t i = 1; i < gates.size(); ++i) EXPECT_TRUE(gates[i]->transform().Find("Post")) << i;
 }
 
 TEST_F(ResourcesTest, ALoaderCanBeAddedForAnAssetType) {

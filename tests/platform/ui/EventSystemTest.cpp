@@ -268,3 +268,57 @@ TEST_F(EventSystemTest, SafeAreaIsTheWholeScreenUnlessSet) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The hit test lays the tree out as it walks it, each rectangle from its parent's: nested
+// stretched and anchored rectangles must land where each one's own layout puts it, and what is
+// under the pointer must follow objects switched off, moved in drawing order and resized.
+TEST_F(EventSystemTest, TheHitTestLaysOutNestedRectanglesAndFollowsChangesToTheTree) {
+  using uitest::MakeRect;
+  RectTransform* panel = MakeRect("Panel", canvas_->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, -20}, {-100, -200});
+  RectTransform* bar = MakeRect("Bar", panel->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, 120});
+  RectTransform* slot = MakeRect("Slot", bar->transform(), {0.25f, 0}, {0.75f, 1}, {0, 0}, {5, 6}, {-10, -12});
+  RectTransform* icon = MakeRect("Icon", slot->transform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-4, 0}, {60, 40});
+  auto* iconImage = icon->gameObject().AddComponent<Image>();
+  RectTransform* cover = MakeRect("Cover", slot->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* coverImage = cover->gameObject().AddComponent<Image>();
+  cover->transform().SetAsFirstSibling();  // drawn first: under the icon
+  const auto centre = [](RectTransform* rt) {
+    const auto c = rt->GetWorldCorners();
+    return Vector2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  };
+  const auto laidOutAlone = [&] {
+    te_.Step();  // the hit test's walk
+    for (RectTransform* rt : {panel, bar, slot, icon, cover}) {
+      SCOPED_TRACE(rt->gameObject().name());
+      const Vector3 walked = rt->transform().localPosition();
+      EXPECT_EQ(rt->RectIn(rt->ParentRect()), rt->rect());
+      rt->SyncLayout();  // on its own, from the root's rectangle down
+      EXPECT_EQ(rt->transform().localPosition(), walked);
+    }
+  };
+  laidOutAlone();
+  const Vector2 onIcon = centre(icon);
+  EXPECT_EQ(EventSystem::RaycastTop(onIcon), &icon->gameObject());
+  cover->transform().SetAsLastSibling();  // now over the icon
+  laidOutAlone();
+  EXPECT_EQ(EventSystem::RaycastTop(onIcon), &cover->gameObject());
+  slot->gameObject().SetActive(false);
+  laidOutAlone();
+  EXPECT_EQ(EventSystem::RaycastTop(onIcon), &back_->gameObject());  // what lies under the switched-off slot
+  slot->gameObject().SetActive(true);
+  coverImage->raycastTarget = false;
+  laidOutAlone();
+  EXPECT_EQ(EventSystem::RaycastTop(onIcon), &icon->gameObject());
+  // A wider bar moves the slot and its icon: the walk lays them out from the new size.
+  bar->sizeDelta.x += 200;
+  laidOutAlone();
+  EXPECT_EQ(EventSystem::RaycastTop(centre(icon)), &icon->gameObject());
+  EXPECT_NE(centre(icon), onIcon);
+  EXPECT_TRUE(iconImage->raycastTarget);
+}
+
+}  // namespace
+}  // namespace engine

@@ -148,15 +148,20 @@ TEST_F(TextTest, WrappedTextStaysInsideItsWidthAndSharpAtTheScreenScale) {
   EXPECT_LE(quads[0].corners[2].x - quads[0].corners[0].x, 200.5f);
   // Rasterised at the pixel size it shows at: the texture is 1.44 times the quad.
   EXPECT_NEAR(quads[0].texture->width() / (quads[0].corners[2].x - quads[0].corners[0].x), 1.44f, 1e-3f);
-  // It is not rasterised again while nothing changes, and is when the text does.
+  // It is not rasterised again while nothing changes, and is when the text does (into the
+  // same texture, which then says it changed).
   const auto first = quads[0].texture;
+  const auto firstVersion = first->version();
+  const auto firstPixels = first->pixels();
   quads.clear();
   text->PopulateQuads(quads, 1.44f);
   EXPECT_EQ(quads[0].texture, first);
+  EXPECT_EQ(quads[0].texture->version(), firstVersion);
   text->text = "LEVEL 13";
   quads.clear();
   text->PopulateQuads(quads, 1.44f);
-  EXPECT_NE(quads[0].texture, first);
+  EXPECT_NE(quads[0].texture->version(), firstVersion);
+  EXPECT_NE(quads[0].texture->pixels(), firstPixels);
   EXPECT_GT(text->preferredWidth(), 50);
 }
 
@@ -244,6 +249,79 @@ TEST_F(TextTest, BestFitShrinksALongLabelIntoItsBoxAndLeavesAShortOneAlone) {
   text->resizeTextMinSize = 20;
   text->text = std::string(60, '8');
   EXPECT_EQ(text->DrawnPixelSize(1), 20);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A label whose text keeps changing draws into the textures it has: every change must show
+// exactly what a label made for that text shows, whatever came before it (longer, shorter,
+// wrapped, with an outline or not).
+TEST_F(TextTest, ALabelRedrawnInPlaceShowsWhatAFreshLabelShows) {
+  Canvas* canvas = MakeCanvas();
+  const auto label = [&](const char* name) {
+    RectTransform* rt = MakeRect(name, canvas->transform(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {260, 90});
+    auto* t = rt->gameObject().AddComponent<Text>();
+    t->fontSize = 32;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+  };
+  Text* counting = label("Counting");
+  struct Step {
+    const char* text;
+    float outline;
+  };
+  const Step steps[] = {{"1", 0},          {"12345", 0},       {"7", 0},        {"LEVEL 12", 2}, {"88", 2},
+                        {"关卡 12", 0},     {"two words\nwrapped over a narrow box", 0}, {"", 0},
+                        {"9", 1},          {"999999999999", 3}, {"0", 0}};
+  std::vector<UiQuad> drawn, fresh;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string("\"") + s.text + "\" outline " + std::to_string(s.outline));
+    counting->text = s.text;
+    counting->outlineWidth = s.outline;
+    drawn.clear();
+    counting->PopulateQuads(drawn, 1.44f);
+    Text* made = label("Fresh");
+    made->text = s.text;
+    made->outlineWidth = s.outline;
+    fresh.clear();
+    made->PopulateQuads(fresh, 1.44f);
+    ASSERT_EQ(drawn.size(), fresh.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      ASSERT_TRUE(drawn[i].texture && fresh[i].texture);
+      EXPECT_EQ(drawn[i].texture->width(), fresh[i].texture->width());
+      EXPECT_EQ(drawn[i].texture->height(), fresh[i].texture->height());
+      EXPECT_TRUE(drawn[i].texture->pixels() == fresh[i].texture->pixels()) << "quad " << i;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(drawn[i].corners[k], fresh[i].corners[k]) << "quad " << i << " corner " << k;
+    }
+    GameObject::Destroy(&made->gameObject());
+  }
+}
+
+// The raster drawn over an earlier one, straight from the font, against one drawn anew.
+TEST_F(TextTest, ARasterDrawnOverAnotherEqualsOneDrawnAnew) {
+  Font::Raster reused;
+  const std::vector<std::vector<std::string>> texts = {
+      {"0"}, {"1000000"}, {"LEVEL", "12"}, {"关卡"}, {"", "x"}, {"Wide line of text", "and", "three"}, {"4"}};
+  for (int outline : {0, 3, 0, 1}) {
+    for (const auto& lines : texts) {
+      SCOPED_TRACE(lines.front() + " outline " + std::to_string(outline));
+      font_->RasterizeInto(reused, 30, lines, Font::LineAlignment::Right, 1.1f, outline);
+      const Font::Raster anew = font_->Rasterize(30, lines, Font::LineAlignment::Right, 1.1f, outline);
+      ASSERT_EQ(reused.width, anew.width);
+      ASSERT_EQ(reused.height, anew.height);
+      ASSERT_TRUE(reused.fill && anew.fill);
+      EXPECT_TRUE(reused.fill->pixels() == anew.fill->pixels());
+      ASSERT_EQ(reused.outline != nullptr, anew.outline != nullptr);
+      if (anew.outline) EXPECT_TRUE(reused.outline->pixels() == anew.outline->pixels());
+    }
+  }
+  font_->RasterizeInto(reused, 30, {""}, Font::LineAlignment::Left, 1, 2);
+  EXPECT_FALSE(reused.fill);
+  EXPECT_EQ(reused.width, 0);
 }
 
 }  // namespace
