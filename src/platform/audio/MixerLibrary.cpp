@@ -1,21 +1,10 @@
 #include "platform/audio/MixerLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
+#include "platform/app/SharedLibrary.h"
+
 namespace engine {
-
-namespace {
-
-template <class F>
-bool Bind(void* handle, const char* name, F& out, std::string& error) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
-  return out != nullptr;
-}
-
-}  // namespace
 
 const MixerLibrary* MixerLibrary::Get(std::string& error) {
   static MixerLibrary api;
@@ -23,32 +12,27 @@ const MixerLibrary* MixerLibrary::Get(std::string& error) {
   static bool loaded = false;
   static std::once_flag once;
   std::call_once(once, [] {
-    // Kept for the process, as a linked library would be.
-    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* text = dlerror();
-      why = text ? text : "libSDL2_mixer-2.0.so.0 cannot be loaded";
-      return;
-    }
+    SharedLibrary lib;
+    if (!lib.Open("libSDL2_mixer-2.0.so.0", "SDL_mixer", why)) return;
     bool ok = true;
-    ok &= Bind(handle, "Mix_OpenAudio", api.OpenAudio, why);
-    ok &= Bind(handle, "Mix_CloseAudio", api.CloseAudio, why);
-    ok &= Bind(handle, "Mix_QuerySpec", api.QuerySpec, why);
-    ok &= Bind(handle, "Mix_AllocateChannels", api.AllocateChannels, why);
-    ok &= Bind(handle, "Mix_GroupAvailable", api.GroupAvailable, why);
-    ok &= Bind(handle, "Mix_QuickLoad_RAW", api.QuickLoad_RAW, why);
-    ok &= Bind(handle, "Mix_FreeChunk", api.FreeChunk, why);
-    ok &= Bind(handle, "Mix_GetChunk", api.GetChunk, why);
-    ok &= Bind(handle, "Mix_PlayChannel", api.PlayChannel, why);
-    ok &= Bind(handle, "Mix_HaltChannel", api.HaltChannel, why);
-    ok &= Bind(handle, "Mix_ExpireChannel", api.ExpireChannel, why);
-    ok &= Bind(handle, "Mix_Volume", api.Volume, why);
-    ok &= Bind(handle, "Mix_Playing", api.Playing, why);
-    ok &= Bind(handle, "Mix_Paused", api.Paused, why);
-    ok &= Bind(handle, "Mix_Pause", api.Pause, why);
-    ok &= Bind(handle, "Mix_Resume", api.Resume, why);
-    ok &= Bind(handle, "Mix_RegisterEffect", api.RegisterEffect, why);
-    ok &= Bind(handle, "Mix_UnregisterEffect", api.UnregisterEffect, why);
+    ok &= lib.Bind("Mix_OpenAudio", api.OpenAudio, why);
+    ok &= lib.Bind("Mix_CloseAudio", api.CloseAudio, why);
+    ok &= lib.Bind("Mix_QuerySpec", api.QuerySpec, why);
+    ok &= lib.Bind("Mix_AllocateChannels", api.AllocateChannels, why);
+    ok &= lib.Bind("Mix_GroupAvailable", api.GroupAvailable, why);
+    ok &= lib.Bind("Mix_QuickLoad_RAW", api.QuickLoad_RAW, why);
+    ok &= lib.Bind("Mix_FreeChunk", api.FreeChunk, why);
+    ok &= lib.Bind("Mix_GetChunk", api.GetChunk, why);
+    ok &= lib.Bind("Mix_PlayChannel", api.PlayChannel, why);
+    ok &= lib.Bind("Mix_HaltChannel", api.HaltChannel, why);
+    ok &= lib.Bind("Mix_ExpireChannel", api.ExpireChannel, why);
+    ok &= lib.Bind("Mix_Volume", api.Volume, why);
+    ok &= lib.Bind("Mix_Playing", api.Playing, why);
+    ok &= lib.Bind("Mix_Paused", api.Paused, why);
+    ok &= lib.Bind("Mix_Pause", api.Pause, why);
+    ok &= lib.Bind("Mix_Resume", api.Resume, why);
+    ok &= lib.Bind("Mix_RegisterEffect", api.RegisterEffect, why);
+    ok &= lib.Bind("Mix_UnregisterEffect", api.UnregisterEffect, why);
     loaded = ok;
   });
   if (!loaded) {
