@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Names the sources of one target that a batched (unity) compile must leave alone.
+"""Puts the sources of one target into batches for a batched (unity) compile.
 
 A batch is one translation unit, so what each source keeps to itself becomes shared with its
-neighbours: two sources that both define a file-local `List()` or `kLog`, a macro, or a
-`using namespace` at file scope, no longer compile side by side. This reads each source's
-file-local declarations (anonymous namespaces and `static` at namespace scope) and prints, one a
-line, every source that shares such a name with an earlier one, or that defines a macro or opens
-a namespace for the rest of the file. Whatever the batches become as files come and go, the rest
-then never meet a clash of that kind.
+neighbours: two sources that both define a file-local `List()` or `kLog` no longer compile side by
+side, and a macro or a `using namespace` at file scope reaches every source after it. This reads
+each source's file-local declarations (anonymous namespaces and `static` at namespace scope) and
+fills batches of at most SIZE sources in the order given, each source in the first batch that has
+room and none of its names; a source that defines a macro or opens a namespace for the rest of the
+file, or that cannot be read, compiles alone. One line a source: its batch number, or "alone",
+a tab, and the path.
 
-    unity_alone.py SOURCE...
+    unity_batches.py SIZE SOURCE...
 """
 import re
 import sys
@@ -62,6 +63,7 @@ def strip(text):
     return "".join(out)
 
 
+USED = "\0"  # name USED qualified-name: a using-declaration
 MACRO = re.compile(r"[A-Z][A-Z0-9_]*$")
 TOKEN = re.compile(r"[A-Za-z_]\w*|::|->|[{}()\[\];=<>,:]|\S")
 
@@ -148,11 +150,20 @@ def local_names(code):
                 names.add(t)
                 after_kind = None
             prev_ident = t
-        if t == "using" and in_anon:
-            # An alias (using Name = ...); a using-declaration may be repeated.
+        if t == "using":
             nxt = tokens[i + 1] if i + 1 < len(tokens) else ""
             if re.match(r"[A-Za-z_]\w*$", nxt) and i + 2 < len(tokens) and tokens[i + 2] == "=":
-                names.add(nxt)
+                if in_anon:  # an alias: using Name = ...
+                    names.add(nxt)
+            elif nxt != "namespace":
+                # A using-declaration brings a name in wherever it stands; the same one may repeat.
+                j = i + 1
+                while j < len(tokens) and tokens[j] != ";":
+                    j += 1
+                used = "".join(tokens[i + 1:j])
+                last = re.findall(r"[A-Za-z_]\w*", used)
+                if last:
+                    names.add(last[-1] + USED + used)
     return names
 
 
@@ -167,24 +178,47 @@ def leaks(code):
     return False
 
 
-def main(paths):
-    seen = {}
-    for path in paths:
+def meets(names, batch):
+    """Whether a source's names clash with a batch's (a dict of name to the set of what it is)."""
+    for n in names:
+        base, _, used = n.partition(USED)
+        there = batch.get(base)
+        if not there:
+            continue
+        # Only the same using-declaration may stand twice.
+        if not used or "" in there or there != {used}:
+            return True
+    return False
+
+
+def main(args):
+    size = int(args[0])
+    batches = []  # [names, count]
+    for path in args[1:]:
         if not path.endswith((".cpp", ".cc", ".cxx")):
             continue
         try:
             with open(path, encoding="utf-8", errors="replace") as f:
                 code = strip(f.read())
         except OSError as e:
-            print(f"unity_alone.py: {path}: {e}", file=sys.stderr)
-            print(path)
+            print(f"unity_batches.py: {path}: {e}", file=sys.stderr)
+            print(f"alone\t{path}")
+            continue
+        if leaks(code):
+            print(f"alone\t{path}")
             continue
         names = local_names(code)
-        if leaks(code) or any(n in seen for n in names):
-            print(path)
-            continue
+        for number, batch in enumerate(batches):
+            if batch[1] < size and not meets(names, batch[0]):
+                break
+        else:
+            batches.append([{}, 0])
+            number, batch = len(batches) - 1, batches[-1]
         for n in names:
-            seen[n] = path
+            base, _, used = n.partition(USED)
+            batch[0].setdefault(base, set()).add(used)
+        batch[1] += 1
+        print(f"{number}\t{path}")
     return 0
 
 
