@@ -8,12 +8,12 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include <unistd.h>  // environ
+
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/resources/FileContents.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
