@@ -19,18 +19,12 @@ class Crossing {
   // the ones it always made.
   template <class F>
   static F PlankAlong(int i, F dist, int need) {
-    const F u = dist / static_cast<F>(need + 2);
-    const F k = i == 1 ? F(1.5) : F(3);
-    const F fi = static_cast<F>(i);
-    return k * fi + u * fi;
+    return Along(i, dist, need, F(3));
   }
   // How far along column i (1 for the first) stands: as a plank, with k 1.5 then 2.
   template <class F>
   static F ColumnAlong(int i, F dist, int need) {
-    const F u = dist / static_cast<F>(need + 2);
-    const F k = i == 1 ? F(1.5) : F(2);
-    const F fi = static_cast<F>(i);
-    return k * fi + u * fi;
+    return Along(i, dist, need, F(2));
   }
   // How far below the column's top its follower j (1 for the top) lies.
   template <class F>
@@ -45,6 +39,16 @@ class Crossing {
   static int HighRoadTakes(int need);
   // The followers a broken road of need takes: one plank each.
   static int BrokenRoadTakes(int need) { return need > 0 ? need : 0; }
+
+ private:
+  // k i + u i with u = dist / (need + 2), k 1.5 for the first and `later` after.
+  template <class F>
+  static F Along(int i, F dist, int need, F later) {
+    const F u = dist / static_cast<F>(need + 2);
+    const F k = i == 1 ? F(1.5) : later;
+    const F fi = static_cast<F>(i);
+    return k * fi + u * fi;
+  }
 };
 
 }  // namespace cw::rules
